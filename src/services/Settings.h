@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// Where the app talks to and how it runs. Every setting is a command-line option of pollen
+// with an environment variable of the same meaning (--api-host / POLLEN_API_HOST, ...);
+// an option given on the command line wins over the environment.
+struct Settings
+{
+    QUrl apiHost = QUrl(QStringLiteral("https://api.pollen.example"));
+    QUrl secondHost = QUrl(QStringLiteral("https://app.pollen.example"));
+    QUrl downloadHost = QUrl(QStringLiteral("https://download.pollen.example"));
+    QString responsesEndpoint = QStringLiteral("/api/v1/responses");
+    QString appResponsesEndpoint = QStringLiteral("/api/v1/appresponses");
+    QString caFile;            // an extra CA certificate file (PEM) to trust; empty for none
+    int requestTimeoutMs = 30000;
+    bool windowed = false;     // full screen unless asked otherwise
+    bool keyboard = true;      // the on-screen keyboard
+    QString storageDir;        // empty: the platform's app data location
+
+    // Reads the options from the arguments (argv[0] first) and the environment. Unknown
+    // options and bad values are reported in *error and leave the defaults in place.
+    static Settings fromArguments(const QStringList &arguments,
+                                  const QProcessEnvironment &environment =
+                                      QProcessEnvironment::systemEnvironment(),
+                                  QString *error = nullptr);
+
+    // A full URL on one of the hosts.
+    static QUrl endpoint(const QUrl &host, const QString &path);
+};

@@ -1,0 +1,1 @@
+#include "DevServer.h"
