@@ -1,0 +1,219 @@
+#include "ButtonControl.h"
+#include "Control.h"
+#include "GroupControl.h"
+#include "Keyboard.h"
+#include "LabelControl.h"
+#include "ListControl.h"
+#include "ProgressBarControl.h"
+#include "TextBoxControl.h"
+
+#include <QQmlEngine>
+#include <algorithm>
+
+template <typename T, typename Notify>
+static void assign(T &field, const T &value, Notify notify)
+{
+    if (field == value)
+        return;
+    field = value;
+    notify();
+}
+
+Control::Control(const QString &name, QObject *parent) : QObject(parent)
+{
+    setObjectName(name);
+}
+
+void Control::setVisible(bool visible)
+{
+    assign(m_visible, visible, [this] { emit visibleChanged(); });
+}
+void Control::setEnabled(bool enabled)
+{
+    assign(m_enabled, enabled, [this] { emit enabledChanged(); });
+}
+void Control::setOpacity(qreal opacity)
+{
+    assign(m_opacity, opacity, [this] { emit opacityChanged(); });
+}
+
+ButtonControl::ButtonControl(const QString &name, const QString &skin, QObject *parent)
+    : Control(name, parent), m_skin(skin)
+{
+}
+
+void ButtonControl::setText(const QString &text)
+{
+    assign(m_text, text, [this] { emit textChanged(); });
+}
+void ButtonControl::setSkin(const QString &skin)
+{
+    assign(m_skin, skin, [this] { emit skinChanged(); });
+}
+void ButtonControl::setIconCode(const QString &iconCode)
+{
+    assign(m_iconCode, iconCode, [this] { emit iconCodeChanged(); });
+}
+void ButtonControl::tap()
+{
+    if (isVisible() && isEnabled())
+        emit clicked();
+}
+
+LabelControl::LabelControl(const QString &name, QObject *parent) : Control(name, parent) {}
+
+void LabelControl::setText(const QString &text)
+{
+    assign(m_text, text, [this] { emit textChanged(); });
+}
+void LabelControl::setSource(const QString &source)
+{
+    assign(m_source, source, [this] { emit sourceChanged(); });
+}
+void LabelControl::tap()
+{
+    if (isVisible() && isEnabled())
+        emit clicked();
+}
+
+GroupControl::GroupControl(const QString &name, QObject *parent) : Control(name, parent) {}
+
+void GroupControl::setExpanded(bool expanded)
+{
+    assign(m_expanded, expanded, [this] { emit expandedChanged(); });
+}
+void GroupControl::tap()
+{
+    if (isVisible() && isEnabled())
+        emit clicked();
+}
+
+TextBoxControl::TextBoxControl(const QString &name, QObject *parent) : Control(name, parent) {}
+
+void TextBoxControl::setText(const QString &text)
+{
+    assign(m_text, text, [this] { emit textChanged(); });
+}
+void TextBoxControl::setPrompt(const QString &prompt)
+{
+    assign(m_prompt, prompt, [this] { emit promptChanged(); });
+}
+void TextBoxControl::setKeyboard(KeyboardKind keyboard)
+{
+    assign(m_keyboard, keyboard, [this] { emit keyboardChanged(); });
+}
+void TextBoxControl::setPassword(bool password)
+{
+    assign(m_password, password, [this] { emit passwordChanged(); });
+}
+void TextBoxControl::setMultiline(bool multiline)
+{
+    assign(m_multiline, multiline, [this] { emit multilineChanged(); });
+}
+void TextBoxControl::setMaxChars(int maxChars)
+{
+    assign(m_maxChars, maxChars, [this] { emit maxCharsChanged(); });
+}
+void TextBoxControl::type(const QString &text)
+{
+    if (!isEnabled())
+        return;
+    setText(m_maxChars > 0 ? text.left(m_maxChars) : text);
+    emit changed();
+}
+void TextBoxControl::enter()
+{
+    if (isEnabled())
+        emit accepted();
+}
+
+ListControl::ListControl(const QString &name, QObject *parent) : Control(name, parent) {}
+
+void ListControl::setLabels(const QStringList &labels)
+{
+    if (!m_selected.isEmpty()) {
+        m_selected.clear();
+        emit selectedIndicesChanged();
+    }
+    assign(m_labels, labels, [this] { emit labelsChanged(); });
+}
+
+void ListControl::setSelectedIndices(const QList<int> &indices)
+{
+    QList<int> valid;
+    for (int index : indices)
+        if (index >= 0 && index < count() && !valid.contains(index))
+            valid.append(index);
+    if (!m_multiple && valid.size() > 1)
+        valid.resize(1);
+    assign(m_selected, valid, [this] { emit selectedIndicesChanged(); });
+}
+
+void ListControl::setMultipleSelection(bool multiple)
+{
+    assign(m_multiple, multiple, [this] { emit multipleSelectionChanged(); });
+    if (!m_multiple && m_selected.size() > 1)
+        setSelectedIndices({m_selected.first()});
+}
+
+void ListControl::tapRow(int index)
+{
+    if (!isEnabled() || index < 0 || index >= count())
+        return;
+    QList<int> next;
+    if (m_multiple) {
+        next = m_selected;
+        if (next.contains(index))
+            next.removeAll(index);
+        else
+            next.append(index);
+    } else {
+        next = {index};
+    }
+    const bool same = next == m_selected;
+    setSelectedIndices(next);
+    if (!same)
+        emit selectionChanged();
+}
+
+ProgressBarControl::ProgressBarControl(const QString &name, QObject *parent)
+    : Control(name, parent)
+{
+}
+
+void ProgressBarControl::setValue(int value)
+{
+    assign(m_value, value, [this] { emit valueChanged(); });
+}
+void ProgressBarControl::setMaximum(int maximum)
+{
+    assign(m_maximum, maximum, [this] { emit maximumChanged(); });
+}
+void ProgressBarControl::setProgress(int value, int maximum)
+{
+    setMaximum(maximum);
+    setValue(value);
+}
+void ProgressBarControl::setText(const QString &text)
+{
+    assign(m_text, text, [this] { emit textChanged(); });
+}
+
+Keyboard *Keyboard::instance()
+{
+    static Keyboard *keyboard = new Keyboard;
+    return keyboard;
+}
+
+Keyboard *Keyboard::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+void Keyboard::dismiss()
+{
+    Keyboard *keyboard = instance();
+    ++keyboard->m_dismissCount;
+    emit keyboard->dismissRequested();
+}

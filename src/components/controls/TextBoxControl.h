@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Control.h"
+
+// A text input. The drawing forwards what the user types through type() (which emits
+// changed()) and the keyboard's Enter key through enter() (which emits accepted()). setText()
+// is the program's own change and emits neither.
+class TextBoxControl : public Control
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Controls belong to their screen")
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(QString prompt READ prompt WRITE setPrompt NOTIFY promptChanged)
+    Q_PROPERTY(KeyboardKind keyboard READ keyboard WRITE setKeyboard NOTIFY keyboardChanged)
+    Q_PROPERTY(bool password READ isPassword WRITE setPassword NOTIFY passwordChanged)
+    Q_PROPERTY(bool multiline READ isMultiline WRITE setMultiline NOTIFY multilineChanged)
+    Q_PROPERTY(int maxChars READ maxChars WRITE setMaxChars NOTIFY maxCharsChanged)
+
+public:
+    enum KeyboardKind { Ordinary, Numeric, Email };
+    Q_ENUM(KeyboardKind)
+
+    explicit TextBoxControl(const QString &name, QObject *parent = nullptr);
+
+    QString text() const { return m_text; }
+    QString prompt() const { return m_prompt; }
+    KeyboardKind keyboard() const { return m_keyboard; }
+    bool isPassword() const { return m_password; }
+    bool isMultiline() const { return m_multiline; }
+    int maxChars() const { return m_maxChars; }
+
+    void setText(const QString &text);
+    void setPrompt(const QString &prompt);
+    void setKeyboard(KeyboardKind keyboard);
+    void setPassword(bool password);
+    void setMultiline(bool multiline);
+    void setMaxChars(int maxChars);
+
+    // The user's typing: sets the text and emits changed().
+    Q_INVOKABLE void type(const QString &text);
+    // The keyboard's Enter (Done/Go) key.
+    Q_INVOKABLE void enter();
+
+signals:
+    void changed();
+    void accepted();
+    void textChanged();
+    void promptChanged();
+    void keyboardChanged();
+    void passwordChanged();
+    void multilineChanged();
+    void maxCharsChanged();
+
+private:
+    QString m_text;
+    QString m_prompt;
+    KeyboardKind m_keyboard = Ordinary;
+    bool m_password = false;
+    bool m_multiline = false;
+    int m_maxChars = 0; // 0: no limit
+};
