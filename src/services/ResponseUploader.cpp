@@ -1,0 +1,208 @@
+#include "ResponseUploader.h"
+
+#include "NetworkLogging.h"
+#include "classes/SQLiteFunctions.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+namespace {
+
+QByteArray jsonString(const QString &text)
+{
+    if (text.isNull())
+        return QByteArrayLiteral("null");
+    // Let the JSON writer do the escaping, then take the string out of its array.
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+} // namespace
+
+ResponseUploader::ResponseUploader(Form form, QNetworkAccessManager *manager,
+                                   const Settings &settings, QObject *parent)
+    : QObject(parent), m_form(form), m_manager(manager)
+{
+    setSettings(settings);
+}
+
+ResponseUploader::~ResponseUploader()
+{
+    if (m_loopReply) {
+        m_loopReply->disconnect(this);
+        m_loopReply->abort();
+        m_loopReply->deleteLater();
+    }
+    // A live send still out has not been accepted: keep the response rather than lose it.
+    for (auto it = m_liveReplies.begin(); it != m_liveReplies.end(); ++it) {
+        it.key()->disconnect(this);
+        it.key()->abort();
+        it.key()->deleteLater();
+        SQLiteFunctions::saveToDB(it.value(), databaseFileName);
+    }
+}
+
+void ResponseUploader::setSettings(const Settings &settings)
+{
+    m_endpoint = Settings::endpoint(settings.apiHost, m_form == Form::Survey
+                                                          ? settings.responsesEndpoint
+                                                          : settings.appResponsesEndpoint);
+}
+
+QByteArray ResponseUploader::responsesJson(const QList<AnswerData> &answers)
+{
+    QByteArray json = "[";
+    for (const AnswerData &answer : answers) {
+        if (json.size() > 1)
+            json += ',';
+        json += "{\"answer_id\":" + QByteArray::number(answer.answerID) +
+                ",\"text\":" + jsonString(answer.answerText) +
+                ",\"status\":" + jsonString(answer.answerTag) + '}';
+    }
+    json += ']';
+    return json;
+}
+
+QString ResponseUploader::appAnswers(const QList<AnswerData> &answers)
+{
+    QStringList parts;
+    parts.reserve(answers.size());
+    for (const AnswerData &answer : answers)
+        parts << answer.toString();
+    return parts.join(u'#');
+}
+
+FormParameters ResponseUploader::formFor(Form form, const PackageData &package,
+                                         qint32 collectorID, qint32 userID)
+{
+    const ResponseData &header = package.responseData;
+    const QList<AnswerData> answers = package.answers();
+    FormParameters parameters;
+    if (form == Form::Survey)
+        parameters.append({QStringLiteral("responses"), QString::fromUtf8(responsesJson(answers))});
+    else
+        parameters.append({QStringLiteral("appanswers"), appAnswers(answers)});
+    parameters.append({QStringLiteral("projectid"), QString::number(header.surveyID)});
+    parameters.append({QStringLiteral("pointid"), QString::number(header.serviceID)});
+    parameters.append({QStringLiteral("start"), header.startDate});
+    parameters.append({QStringLiteral("finish"), header.finishDate});
+    parameters.append({QStringLiteral("collectorid"), QString::number(collectorID)});
+    parameters.append({QStringLiteral("userid"), QString::number(userID)});
+    if (form == Form::Survey)
+        parameters.append({QStringLiteral("uuid"), package.uniqueID});
+    if (package.demographicData)
+        parameters.append({QStringLiteral("demographicData"), package.demographicData->toString()});
+    return parameters;
+}
+
+FormParameters ResponseUploader::surveyForm(const PackageData &package, qint32 collectorID,
+                                            qint32 userID)
+{
+    return formFor(Form::Survey, package, collectorID, userID);
+}
+
+FormParameters ResponseUploader::wizardForm(const PackageData &package, qint32 collectorID,
+                                            qint32 userID)
+{
+    return formFor(Form::Wizard, package, collectorID, userID);
+}
+
+QNetworkReply *ResponseUploader::post(const PackageData &package)
+{
+    if (!m_manager)
+        return nullptr;
+    const qint32 collectorID = m_setupData ? m_setupData->collectorID() : 0;
+    const qint32 userID = m_setupData ? m_setupData->userID() : 0;
+    return HttpService::startRequest(m_manager, HttpService::Method::Post, m_endpoint,
+                                     formFor(m_form, package, collectorID, userID));
+}
+
+void ResponseUploader::uploadFromSQLiteDB()
+{
+    ++m_steps;
+    if (m_loopReply)
+        return; // its result continues the loop
+    const std::optional<PackageData> package = SQLiteFunctions::uploadFromTable(databaseFileName);
+    if (!package) {
+        m_lastDeleted.clear();
+        emit loopFinished();
+        return;
+    }
+    if (!m_lastDeleted.isEmpty() && package->uniqueID == m_lastDeleted) {
+        // The delete did not take; sending it again now would repeat it without end.
+        qCWarning(lcNet) << "an accepted response is still stored; the upload loop stops";
+        m_lastDeleted.clear();
+        emit loopFinished();
+        return;
+    }
+    QNetworkReply *reply = post(*package);
+    if (!reply) {
+        qCWarning(lcNet) << "upload without network access";
+        QTimer::singleShot(0, this, [this] { emit dataNotSent(0); });
+        return;
+    }
+    m_lastUniqueDataSent = package->uniqueID;
+    m_loopReply = reply;
+    const QString uniqueID = package->uniqueID;
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, uniqueID] { loopReplyFinished(reply, uniqueID); });
+}
+
+void ResponseUploader::loopReplyFinished(QNetworkReply *reply, const QString &uniqueID)
+{
+    reply->deleteLater();
+    if (m_loopReply == reply)
+        m_loopReply = nullptr;
+    const HttpOutcome outcome = HttpService::outcomeOf(reply);
+    if (!outcome.ok) {
+        qCWarning(lcNet) << "upload of a stored response failed:" << outcome.errorText;
+        emit dataNotSent(outcome.httpStatus);
+        return;
+    }
+    SQLiteFunctions::deleteUploaded(uniqueID, databaseFileName);
+    m_lastDeleted = uniqueID;
+    emit storedUploadAccepted(uniqueID);
+    const quint64 stepsBefore = m_steps;
+    emit dataSent();
+    if (m_steps == stepsBefore)
+        uploadFromSQLiteDB();
+}
+
+void ResponseUploader::sendOffData(const PackageData &package)
+{
+    QNetworkReply *reply = post(package);
+    if (!reply) {
+        qCWarning(lcNet) << "live send without network access; response stored";
+        SQLiteFunctions::saveToDB(package, databaseFileName);
+        // Reported on the next turn, as a fault of a real request would be.
+        QTimer::singleShot(0, this, [this, uniqueID = package.uniqueID] {
+            emit liveSendRefused(uniqueID, 0);
+            emit dataNotSent(0);
+        });
+        return;
+    }
+    m_liveReplies.insert(reply, package);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { liveReplyFinished(reply); });
+}
+
+void ResponseUploader::liveReplyFinished(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    const PackageData package = m_liveReplies.take(reply);
+    const HttpOutcome outcome = HttpService::outcomeOf(reply);
+    if (!outcome.ok) {
+        qCWarning(lcNet) << "live send failed, response stored:" << outcome.errorText;
+        SQLiteFunctions::saveToDB(package, databaseFileName);
+        emit liveSendRefused(package.uniqueID, outcome.httpStatus);
+        emit dataNotSent(outcome.httpStatus);
+        return;
+    }
+    emit liveSendAccepted(package.uniqueID);
+    const quint64 stepsBefore = m_steps;
+    emit dataSent();
+    if (m_steps == stepsBefore)
+        uploadFromSQLiteDB();
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "services/HttpService.h"
+#include "services/Settings.h"
+#include "valueObjects/PackageData.h"
+#include "valueObjects/SetupData.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+// The upload of finished responses, one form request per response, in either of the two forms:
+// - Survey (the survey screen): POST to the API host's responsesEndpoint with `responses`,
+//   `projectid`, `pointid`, `start`, `finish`, `collectorid`, `userid`, `uuid` and, only when
+//   the package has demographics, `demographicData`;
+// - Wizard (the set-up wizard): POST to the API host's appResponsesEndpoint with `appanswers`
+//   in place of `responses` and no `uuid`.
+// A result (a 2xx answer, whatever its body says) means accepted; anything else is a fault.
+//
+// The loop (uploadFromSQLiteDB) sends the oldest stored response, deletes it only when the
+// result of the request that carried it arrives, then sends the next, until none is left
+// (loopFinished) or one fails (dataNotSent; the response stays first in line). While one of
+// its uploads is in flight, starting the loop again sends nothing more: the in-flight upload's
+// result continues it. The live send (sendOffData) sends a response that was never stored;
+// only its fault stores it (saveToDB), once.
+//
+// collectorid and userid are read from the set-up record at the time of sending.
+class ResponseUploader : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Form { Survey, Wizard };
+
+    explicit ResponseUploader(Form form, QNetworkAccessManager *manager = nullptr,
+                              const Settings &settings = {}, QObject *parent = nullptr);
+    ~ResponseUploader() override;
+
+    void setNetworkAccessManager(QNetworkAccessManager *manager) { m_manager = manager; }
+    // Points the uploads at the API host and this form's endpoint of the settings.
+    void setSettings(const Settings &settings);
+    void setSetupData(const SetupDataPtr &setupData) { m_setupData = setupData; }
+    SetupDataPtr setupData() const { return m_setupData; }
+
+    Form form() const { return m_form; }
+    QUrl endpoint() const { return m_endpoint; }
+
+    QString databaseFileName = QStringLiteral("pollen.db");
+
+    // Unique id of the stored response last sent by the loop.
+    QString lastUniqueDataSent() const { return m_lastUniqueDataSent; }
+    // An upload of the loop is in flight.
+    bool loopUploadInFlight() const { return !m_loopReply.isNull(); }
+    // Live sends in flight.
+    int liveSendsInFlight() const { return int(m_liveReplies.size()); }
+
+    // The request parameters, in the order they are sent.
+    static FormParameters surveyForm(const PackageData &package, qint32 collectorID,
+                                     qint32 userID);
+    static FormParameters wizardForm(const PackageData &package, qint32 collectorID,
+                                     qint32 userID);
+    static FormParameters formFor(Form form, const PackageData &package, qint32 collectorID,
+                                  qint32 userID);
+    // `responses`: compact JSON, one {"answer_id":..,"text":..,"status":..} per answer, in
+    // order; a null text or tag is JSON null.
+    static QByteArray responsesJson(const QList<AnswerData> &answers);
+    // `appanswers`: the answers' text forms joined by "#".
+    static QString appAnswers(const QList<AnswerData> &answers);
+
+public slots:
+    // One step of the loop: sends the oldest stored response, or emits loopFinished when none
+    // is stored. Does nothing while an upload of the loop is in flight.
+    void uploadFromSQLiteDB();
+    // The live send of a response that has just ended (not stored first).
+    void sendOffData(const PackageData &package);
+
+signals:
+    // A result of any upload, live or stored (emitted after the store was updated). The loop
+    // continues by itself afterwards; calling uploadFromSQLiteDB here is harmless.
+    void dataSent();
+    // A fault of any upload (emitted after a refused live send was stored). httpStatus is 0
+    // when no HTTP answer arrived.
+    void dataNotSent(int httpStatus);
+    // The loop found nothing (more) to send.
+    void loopFinished();
+    void liveSendAccepted(const QString &uniqueID);
+    // The refused response has already been stored.
+    void liveSendRefused(const QString &uniqueID, int httpStatus);
+    // A stored response was accepted and deleted.
+    void storedUploadAccepted(const QString &uniqueID);
+
+private:
+    QNetworkReply *post(const PackageData &package);
+    void loopReplyFinished(QNetworkReply *reply, const QString &uniqueID);
+    void liveReplyFinished(QNetworkReply *reply);
+
+    Form m_form;
+    QPointer<QNetworkAccessManager> m_manager;
+    QUrl m_endpoint;
+    SetupDataPtr m_setupData;
+    QString m_lastUniqueDataSent;
+    QString m_lastDeleted;
+    QPointer<QNetworkReply> m_loopReply;
+    QHash<QNetworkReply *, PackageData> m_liveReplies;
+    quint64 m_steps = 0;
+};

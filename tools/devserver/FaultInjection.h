@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// What the reference service does instead of answering normally.
+struct FaultRule
+{
+    enum class Kind {
+        Status, // answer with `status` and a short text body
+        Delay,  // answer normally after `delayMs`
+        Hang,   // never answer; the connection stays open until the client gives up
+        Drop,   // close the connection without answering
+        Cut,    // send the headers and half of the normal body, then close the connection
+    };
+
+    Kind kind = Kind::Status;
+    QString path;          // exact request path; empty or "*" for every path
+    int status = 500;      // Status only
+    int delayMs = 0;       // Delay only
+    int count = -1;        // the next N matching requests; -1 for all of them
+    double fraction = 1.0; // the share of matching requests that get the fault (0..1)
+
+    static std::optional<FaultRule> fromJson(const QJsonObject &object, QString *error = nullptr);
+    QJsonObject toJson() const;
+    static std::optional<Kind> kindFromName(const QString &name);
+    static QString nameOf(Kind kind);
+};
+
+// The fault rules in force. Rules are tried in the order they were added; the first whose path
+// matches and whose fraction draws it applies and uses up one of its count.
+class FaultInjection
+{
+public:
+    void add(const FaultRule &rule);
+    void clear();
+    QList<FaultRule> rules() const { return m_rules; }
+
+    // The fault for one request to this path, if any.
+    std::optional<FaultRule> take(const QString &path);
+
+    // The random source of the fraction draw (uniform in [0, 1)); replaceable for tests.
+    void setRandomSource(std::function<double()> source) { m_random = std::move(source); }
+
+private:
+    QList<FaultRule> m_rules;
+    std::function<double()> m_random;
+};
