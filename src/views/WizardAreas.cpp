@@ -1,0 +1,45 @@
+#include "WizardAreas.h"
+
+#include "WizardLists.h"
+#include "valueObjects/Conversions.h"
+
+using Conversions::toText;
+using Conversions::toWholeNumber;
+
+namespace WizardAreas {
+
+QList<PointDataPtr> buildPoints(const QList<SQLiteFunctions::Row> &pointRows,
+                                const QList<SQLiteFunctions::Row> &pointTagRows,
+                                const std::optional<QList<qint32>> &lockedPoints)
+{
+    const bool locked = lockedPoints && !lockedPoints->isEmpty();
+    QList<PointDataPtr> points;
+    for (const SQLiteFunctions::Row &row : pointRows) {
+        const qint32 id = toWholeNumber(row.value(QStringLiteral("point_id")));
+        const int copies = locked ? int(lockedPoints->count(id)) : 1;
+        if (copies == 0)
+            continue;
+        QList<qint32> tags;
+        for (const SQLiteFunctions::Row &tagRow : pointTagRows)
+            if (toWholeNumber(tagRow.value(QStringLiteral("point_id"))) == id)
+                tags.append(toWholeNumber(tagRow.value(QStringLiteral("tag_id"))));
+        const qint32 parentId = toWholeNumber(row.value(QStringLiteral("parent_id")));
+        const QString name = toText(row.value(QStringLiteral("point_name")));
+        for (int i = 0; i < copies; ++i)
+            points.append(PointDataPtr::create(parentId, id, name, tags));
+    }
+    return points;
+}
+
+QList<PointDataPtr> lockedAreas(const QList<PointDataPtr> &points, const QList<qint32> &lockedIds)
+{
+    QList<PointDataPtr> offered;
+    for (qint32 id : lockedIds)
+        for (const PointDataPtr &point : points)
+            if (point->id() == id)
+                offered.append(point);
+    WizardLists::sortByName(offered);
+    return offered;
+}
+
+} // namespace WizardAreas

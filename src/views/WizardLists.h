@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QCollator>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <algorithm>
+
+// Ordering and filtering of the wizard's lists of areas and projects (anything with name()).
+namespace WizardLists {
+
+// Sorts by name in the dictionary order of the device's language (letters before letter case),
+// keeping the order of equal names.
+template <typename Ptr>
+void sortByName(QList<Ptr> &list, const QLocale &locale = QLocale())
+{
+    QCollator collator(locale);
+    collator.setNumericMode(false);
+    std::stable_sort(list.begin(), list.end(), [&collator](const Ptr &a, const Ptr &b) {
+        return collator.compare(a->name(), b->name()) < 0;
+    });
+}
+
+// True when the name contains the search text, ignoring case; an empty text matches all.
+inline bool nameMatches(const QString &name, const QString &searchText)
+{
+    return searchText.isEmpty() || name.toLower().contains(searchText.toLower());
+}
+
+template <typename Ptr>
+QList<Ptr> filterByName(const QList<Ptr> &list, const QString &searchText)
+{
+    QList<Ptr> kept;
+    for (const Ptr &entry : list)
+        if (entry && nameMatches(entry->name(), searchText))
+            kept.append(entry);
+    return kept;
+}
+
+} // namespace WizardLists
