@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
-#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <memory>
@@ -112,12 +111,18 @@ protected:
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
-    struct Answer;
+    struct Answer
+    {
+        int status = 200;
+        QByteArray contentType = "application/json";
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+    };
     Answer answerFor(const QString &method, const QString &path,
-                     const QList<QPair<QString, QString>> &parameters, const QByteArray &body,
-                     const QHostAddress &peer);
+                     const QList<QPair<QString, QString>> &parameters, const QByteArray &body);
     Answer controlAnswer(const QString &method, const QString &path, const QByteArray &body);
-    void send(QTcpSocket *socket, const Answer &answer, const std::optional<FaultRule> &fault);
+    static void write(QTcpSocket *socket, const Answer &answer, bool closeAfter);
+    static void writeCut(QTcpSocket *socket, const Answer &answer);
 
     Options m_options;
     quint16 m_port = 0;
@@ -127,6 +132,5 @@ private:
     FaultInjection m_faults;
     QHash<QString, QPair<int, QPair<QByteArray, QByteArray>>> m_canned;
     QList<ReceivedRequest> m_requests;
-    QSet<QTcpSocket *> m_sockets;
     int m_connections = 0;
 };
