@@ -19,7 +19,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-Q_LOGGING_CATEGORY(lcDevServer, "pollen.devserver")
+// Requests are logged at info level, which only the executable switches on.
+Q_LOGGING_CATEGORY(lcDevServer, "pollen.devserver", QtWarningMsg)
 
 namespace {
 
@@ -368,7 +369,7 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
         m_requests.removeFirst();
     m_requests.append(received);
 
-    const std::optional<FaultRule> fault = m_faults.take(path);
+    const std::optional<FaultRule> fault = m_faults.take(path, parameters);
     if (fault) {
         qCInfo(lcDevServer).noquote()
             << method << path << "-> fault" << FaultRule::nameOf(fault->kind);

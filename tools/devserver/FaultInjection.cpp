@@ -53,6 +53,8 @@ std::optional<FaultRule> FaultRule::fromJson(const QJsonObject &object, QString 
     rule.delayMs = object.value(u"delayMs").toInt(0);
     rule.count = object.value(u"count").toInt(-1);
     rule.fraction = object.value(u"fraction").toDouble(1.0);
+    rule.parameterName = object.value(u"parameter").toString();
+    rule.parameterValue = object.value(u"value").toString();
     if (rule.kind == Kind::Status && (rule.status < 100 || rule.status > 599))
         return fail(QStringLiteral("status must be 100..599"));
     if (rule.delayMs < 0 || rule.fraction < 0.0 || rule.fraction > 1.0 || rule.count == 0)
@@ -64,7 +66,8 @@ QJsonObject FaultRule::toJson() const
 {
     return {{QStringLiteral("kind"), nameOf(kind)}, {QStringLiteral("path"), path},
             {QStringLiteral("status"), status},    {QStringLiteral("delayMs"), delayMs},
-            {QStringLiteral("count"), count},      {QStringLiteral("fraction"), fraction}};
+            {QStringLiteral("count"), count},      {QStringLiteral("fraction"), fraction},
+            {QStringLiteral("parameter"), parameterName}, {QStringLiteral("value"), parameterValue}};
 }
 
 void FaultInjection::add(const FaultRule &rule)
@@ -77,11 +80,15 @@ void FaultInjection::clear()
     m_rules.clear();
 }
 
-std::optional<FaultRule> FaultInjection::take(const QString &path)
+std::optional<FaultRule> FaultInjection::take(const QString &path,
+                                              const QList<QPair<QString, QString>> &parameters)
 {
     for (qsizetype i = 0; i < m_rules.size(); ++i) {
         FaultRule &rule = m_rules[i];
         if (!rule.path.isEmpty() && rule.path != u"*" && rule.path != path)
+            continue;
+        if (!rule.parameterName.isEmpty() &&
+            !parameters.contains(qMakePair(rule.parameterName, rule.parameterValue)))
             continue;
         if (rule.fraction < 1.0) {
             const double draw = m_random ? m_random() : QRandomGenerator::global()->generateDouble();

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -23,6 +24,10 @@ struct FaultRule
     int delayMs = 0;       // Delay only
     int count = -1;        // the next N matching requests; -1 for all of them
     double fraction = 1.0; // the share of matching requests that get the fault (0..1)
+    // When set, only requests carrying this parameter with this value match (for example
+    // one upload's `uuid`).
+    QString parameterName;
+    QString parameterValue;
 
     static std::optional<FaultRule> fromJson(const QJsonObject &object, QString *error = nullptr);
     QJsonObject toJson() const;
@@ -39,8 +44,9 @@ public:
     void clear();
     QList<FaultRule> rules() const { return m_rules; }
 
-    // The fault for one request to this path, if any.
-    std::optional<FaultRule> take(const QString &path);
+    // The fault for one request to this path with these parameters, if any.
+    std::optional<FaultRule> take(const QString &path,
+                                  const QList<QPair<QString, QString>> &parameters = {});
 
     // The random source of the fraction draw (uniform in [0, 1)); replaceable for tests.
     void setRandomSource(std::function<double()> source) { m_random = std::move(source); }

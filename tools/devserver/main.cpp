@@ -12,6 +12,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pollen-devserver"));
+    // One line per request (method, path, status; never parameters).
+    QLoggingCategory::setFilterRules(QStringLiteral("pollen.devserver.info=true"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
