@@ -1,0 +1,167 @@
+#include "KeyVault.h"
+
+#include "Logging.h"
+#include "SodiumInit.h"
+#include "StorageDirectory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::unique_ptr<KeyVault> &installedVault()
+{
+    static std::unique_ptr<KeyVault> vault;
+    return vault;
+}
+
+enum class KeyFile
+{
+    Ok,
+    Missing,
+    Damaged,
+    Unreadable
+};
+
+KeyFile readKeyFile(const QByteArray &path, QByteArray *key)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? KeyFile::Missing : KeyFile::Unreadable;
+    struct stat info = {};
+    KeyFile result = KeyFile::Damaged;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == KeyVault::keySize) {
+        QByteArray bytes(KeyVault::keySize, Qt::Uninitialized);
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        if (done == bytes.size()) {
+            *key = bytes;
+            result = KeyFile::Ok;
+        } else {
+            sodium_memzero(bytes.data(), size_t(bytes.size()));
+            result = KeyFile::Unreadable;
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+bool syncDirectoryOf(const QByteArray &path)
+{
+    const QByteArray directory = QFile::encodeName(QFileInfo(QFile::decodeName(path)).path());
+    const int fd = ::open(directory.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// Writes the key to a private temporary file and renames it into place, so the key file is
+// either absent or whole, and never readable by anyone else.
+bool writeKeyFile(const QByteArray &path, const QByteArray &key)
+{
+    QByteArray temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data()); // mode 0600
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    qsizetype done = 0;
+    while (ok && done < key.size()) {
+        const ssize_t n = ::write(fd, key.constData() + done, size_t(key.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += n;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temporary.constData(), path.constData()) == 0;
+    if (!ok) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    syncDirectoryOf(path);
+    return true;
+}
+
+} // namespace
+
+KeyVault &KeyVault::current()
+{
+    auto &vault = installedVault();
+    if (!vault)
+        vault = std::make_unique<FileKeyVault>();
+    return *vault;
+}
+
+void KeyVault::setCurrent(std::unique_ptr<KeyVault> vault)
+{
+    installedVault() = std::move(vault);
+}
+
+std::optional<QByteArray> FileKeyVault::readKey()
+{
+    QByteArray key;
+    const QByteArray path = QFile::encodeName(StorageDirectory::filePath(m_fileName));
+    if (readKeyFile(path, &key) == KeyFile::Ok)
+        return key;
+    return std::nullopt;
+}
+
+std::optional<QByteArray> FileKeyVault::readOrCreateKey()
+{
+    QByteArray key;
+    const QByteArray path = QFile::encodeName(StorageDirectory::filePath(m_fileName));
+    switch (readKeyFile(path, &key)) {
+    case KeyFile::Ok:
+        return key;
+    case KeyFile::Unreadable:
+        // It may hold a good key that is only out of reach now: never replace it.
+        qCWarning(lcStore) << "the secret key file cannot be read";
+        return std::nullopt;
+    case KeyFile::Damaged:
+        // Whatever it protected cannot be read any more; a fresh key protects what comes next.
+        qCWarning(lcStore) << "the secret key file is damaged; making a new key";
+        break;
+    case KeyFile::Missing:
+        break;
+    }
+    if (!sodiumReady())
+        return std::nullopt;
+    key = QByteArray(keySize, Qt::Uninitialized);
+    randombytes_buf(key.data(), size_t(key.size()));
+    if (!writeKeyFile(path, key)) {
+        qCWarning(lcStore) << "cannot store the secret key:" << std::strerror(errno);
+        sodium_memzero(key.data(), size_t(key.size()));
+        return std::nullopt;
+    }
+    return key;
+}
+
+bool FileKeyVault::deleteKey()
+{
+    const QByteArray path = QFile::encodeName(StorageDirectory::filePath(m_fileName));
+    if (::unlink(path.constData()) != 0 && errno != ENOENT) {
+        qCWarning(lcStore) << "cannot delete the secret key file:" << std::strerror(errno);
+        return false;
+    }
+    syncDirectoryOf(path);
+    return true;
+}

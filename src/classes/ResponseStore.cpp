@@ -1,0 +1,168 @@
+// Finished responses waiting for upload.
+#include "SQLiteFunctions.h"
+
+#include "Logging.h"
+#include "SqliteConnection.h"
+#include "StoreHelpers.h"
+#include "valueObjects/Conversions.h"
+
+#include <sqlite3.h>
+
+using Conversions::toText;
+using Conversions::toWholeNumber;
+
+namespace {
+
+const QString insertResponseSql = QStringLiteral(
+    "INSERT INTO Response (service_id, survey_id, device_id, start, finish, unique_id)VALUES("
+    ":seID, :suID, :dID, :start, :finish, :uID);");
+const QString insertAnswerSql =
+    QStringLiteral("INSERT INTO QuestionAnswers (unique_id, question_id, answer_id, answer_text, "
+                   "answer_tag) VALUES (?,?,?,?,?);");
+const QString insertDemographicsSql = QStringLiteral(
+    "INSERT INTO Demographics (unique_id, gender, age, ethnicity, disability)VALUES (:unique_id, "
+    ":gender, :age, :ethnicity, :disability);");
+
+const QString nextResponseSql = QStringLiteral(
+    "SELECT unique_id, service_id, survey_id, device_id, start, finish FROM Response LIMIT 1");
+const QString responseAnswersSql =
+    QStringLiteral("SELECT unique_id, question_id, answer_id, answer_text, answer_tag FROM "
+                   "QuestionAnswers WHERE unique_id = :unique_id");
+const QString responseDemographicsSql = QStringLiteral(
+    "SELECT gender, age, ethnicity, disability FROM Demographics WHERE unique_id = :unique_id");
+
+} // namespace
+
+void SQLiteFunctions::saveToDB(const PackageData &package, const QString &fileName)
+{
+    SqliteConnection connection;
+    if (!connection.open(fileName))
+        return;
+    SqliteTransaction transaction(connection);
+    if (!transaction.isActive())
+        return;
+
+    // The unique id is always a text (never null), so deleteUploaded can always match it.
+    SqliteStatement header = connection.prepare(insertResponseSql);
+    if (!header.isValid())
+        return;
+    const ResponseData &response = package.responseData;
+    header.bindInteger(":seID", response.serviceID);
+    header.bindInteger(":suID", response.surveyID);
+    header.bindInteger(":dID", response.deviceID);
+    header.bindText(":start", response.startDate);
+    header.bindText(":finish", response.finishDate);
+    header.bindNonNullText(header.parameterIndex(":uID"), package.uniqueID);
+    if (!header.execute())
+        return;
+
+    const QList<AnswerData> answers = package.answers();
+    if (!answers.isEmpty()) {
+        SqliteStatement insert = connection.prepare(insertAnswerSql, SQLITE_PREPARE_PERSISTENT);
+        if (!insert.isValid())
+            return;
+        insert.bindNonNullText(1, package.uniqueID);
+        for (const AnswerData &answer : answers) {
+            insert.bindInteger(2, answer.questionID);
+            insert.bindInteger(3, answer.answerID);
+            insert.bindText(4, answer.answerText);
+            insert.bindText(5, answer.answerTag);
+            // A failed row rolls the whole response back: it is stored whole or not at all.
+            if (!insert.execute())
+                return;
+        }
+    }
+
+    if (package.demographicData) {
+        const DemographicData &demographics = *package.demographicData;
+        SqliteStatement insert = connection.prepare(insertDemographicsSql);
+        if (!insert.isValid())
+            return;
+        insert.bindNonNullText(insert.parameterIndex(":unique_id"), package.uniqueID);
+        insert.bindText(":gender", demographics.gender);
+        insert.bindText(":age", demographics.age);
+        insert.bindText(":ethnicity", demographics.ethnicity);
+        insert.bindText(":disability", demographics.disability);
+        if (!insert.execute())
+            return;
+    }
+    transaction.commit();
+}
+
+std::optional<PackageData> SQLiteFunctions::uploadFromTable(const QString &fileName)
+{
+    SqliteConnection connection;
+    if (!connection.open(fileName))
+        return std::nullopt;
+
+    SqliteStatement next = connection.prepare(nextResponseSql);
+    if (!next.isValid() || next.step() != SqliteStatement::Step::Row)
+        return std::nullopt;
+    const QVariant uniqueId = next.value(0);
+    const ResponseData response(toWholeNumber(next.value(1)), toWholeNumber(next.value(2)),
+                                toWholeNumber(next.value(3)), toText(next.value(4)),
+                                toText(next.value(5)));
+    next.reset();
+
+    SqliteStatement answerRead = connection.prepare(responseAnswersSql);
+    if (!answerRead.isValid())
+        return std::nullopt;
+    answerRead.bindVariant(":unique_id", uniqueId);
+    QList<AnswerSlot> answers;
+    SqliteStatement::Step step = answerRead.step();
+    for (; step == SqliteStatement::Step::Row; step = answerRead.step())
+        answers.append(AnswerData(toWholeNumber(answerRead.value(1)),
+                                  toWholeNumber(answerRead.value(2)), toText(answerRead.value(3)),
+                                  toText(answerRead.value(4))));
+    if (step != SqliteStatement::Step::Done)
+        return std::nullopt;
+
+    SqliteStatement demographicsRead = connection.prepare(responseDemographicsSql);
+    if (!demographicsRead.isValid())
+        return std::nullopt;
+    demographicsRead.bindVariant(":unique_id", uniqueId);
+    std::optional<DemographicData> demographics;
+    step = demographicsRead.step();
+    if (step == SqliteStatement::Step::Row)
+        demographics =
+            DemographicData(toText(demographicsRead.value(0)), toText(demographicsRead.value(1)),
+                            toText(demographicsRead.value(2)), toText(demographicsRead.value(3)));
+    else if (step != SqliteStatement::Step::Done)
+        return std::nullopt;
+
+    return PackageData(toText(uniqueId), response, answers, demographics);
+}
+
+void SQLiteFunctions::deleteUploaded(const QString &uniqueId, const QString &fileName)
+{
+    SqliteConnection connection;
+    if (!connection.open(fileName))
+        return;
+    // Stops at the first failure: a header left without its answers would be uploaded empty.
+    for (const char *sql : {"DELETE FROM Response WHERE unique_id = :uid",
+                            "DELETE FROM QuestionAnswers WHERE unique_id = :uid",
+                            "DELETE FROM Demographics WHERE unique_id = :uid"}) {
+        SqliteStatement statement = connection.prepare(QString::fromLatin1(sql));
+        if (!statement.isValid())
+            return;
+        statement.bindNonNullText(statement.parameterIndex(":uid"), uniqueId);
+        if (!statement.execute())
+            return;
+    }
+}
+
+qint32 SQLiteFunctions::getStoredRecords(const QString &fileName)
+{
+    const QList<Row> rows =
+        StoreHelpers::readRows(fileName, QStringLiteral("SELECT count(id) as count FROM Response"));
+    return rows.isEmpty() ? 0 : toWholeNumber(rows.first().value(QStringLiteral("count")));
+}
+
+void SQLiteFunctions::deleteAllData(const QString &fileName)
+{
+    StoreHelpers::runEach(
+        fileName, {"DELETE FROM Project", "DELETE FROM Question", "DELETE FROM Answer",
+                   "DELETE FROM Points", "DELETE FROM PointProjects", "DELETE FROM PointTags",
+                   "DELETE FROM ProjectTags", "DELETE FROM Keys", "DELETE FROM Response",
+                   "DELETE FROM QuestionAnswers", "DELETE FROM Demographics"});
+}

@@ -1,0 +1,113 @@
+#include "SqliteConnection.h"
+
+#include "Logging.h"
+#include "StorageDirectory.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+bool plainFileName(const QString &fileName)
+{
+    return !fileName.isEmpty() && !fileName.contains(u'/') && !fileName.contains(u'\\') &&
+           fileName != QLatin1String(".") && fileName != QLatin1String("..") &&
+           !fileName.contains(QChar(0));
+}
+
+} // namespace
+
+SqliteConnection::~SqliteConnection()
+{
+    close();
+}
+
+bool SqliteConnection::open(const QString &fileName)
+{
+    close();
+    if (!plainFileName(fileName)) {
+        qCWarning(lcStore) << "refusing database name outside the storage directory:" << fileName;
+        return false;
+    }
+    const QByteArray path = StorageDirectory::filePath(fileName).toUtf8();
+    const int rc = sqlite3_open_v2(path.constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        qCWarning(lcStore) << "cannot open database" << fileName << ":"
+                           << (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+        close();
+        return false;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    if (!exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void SqliteConnection::close()
+{
+    if (!m_db)
+        return;
+    // Statements are owned by the operation and finalized before this; close_v2 copes if not.
+    if (sqlite3_close_v2(m_db) != SQLITE_OK)
+        qCWarning(lcStore) << "closing the database failed:" << sqlite3_errmsg(m_db);
+    m_db = nullptr;
+}
+
+bool SqliteConnection::exec(const QString &sql)
+{
+    if (!m_db)
+        return false;
+    char *error = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        qCWarning(lcStore) << "statement failed:" << sql << ":"
+                           << (error ? error : sqlite3_errstr(rc));
+        sqlite3_free(error);
+        return false;
+    }
+    return true;
+}
+
+SqliteStatement SqliteConnection::prepare(const QString &sql, unsigned int prepareFlags) const
+{
+    return SqliteStatement(m_db, sql, prepareFlags);
+}
+
+int SqliteConnection::limit(int limitId) const
+{
+    return m_db ? sqlite3_limit(m_db, limitId, -1) : 0;
+}
+
+SqliteTransaction::SqliteTransaction(SqliteConnection &connection) : m_connection(connection)
+{
+    m_active = m_connection.exec(QStringLiteral("BEGIN"));
+}
+
+SqliteTransaction::~SqliteTransaction()
+{
+    rollback();
+}
+
+bool SqliteTransaction::commit()
+{
+    if (!m_active)
+        return false;
+    m_active = false;
+    if (m_connection.exec(QStringLiteral("COMMIT")))
+        return true;
+    // A failed COMMIT may leave the transaction open; make sure nothing half-written stays.
+    if (!sqlite3_get_autocommit(m_connection.handle()))
+        m_connection.exec(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
+void SqliteTransaction::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    if (!sqlite3_get_autocommit(m_connection.handle()))
+        m_connection.exec(QStringLiteral("ROLLBACK"));
+}
