@@ -602,8 +602,11 @@ DevServer::Answer DevServer::controlAnswer(const QString &method, const QString 
     return answer;
 }
 
-void DevServer::write(QTcpSocket *socket, const Answer &answer, bool closeAfter)
+void DevServer::write(QTcpSocket *socket, const Answer &original, bool closeAfter)
 {
+    Answer answer = original;
+    if (answer.status == 204 || answer.status == 304)
+        answer.body.clear(); // these never carry a body
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' +
                       reasonPhrase(answer.status) + "\r\n";
     head += "Content-Type: " + answer.contentType + "\r\n";

@@ -1,0 +1,195 @@
+// Downloads into files over HTTPS: a complete download replaces the target, anything else
+// leaves the target as it was and no temporary file behind.
+
+#include "DevServerFixture.h"
+#include "Pictures.h"
+#include "ServiceWait.h"
+#include "services/FileDownload.h"
+#include "services/NetworkAccess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+} // namespace
+
+class FileDownloadTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    DevServerFixture m_server;
+    SecureNetworkAccessManager *m_manager = nullptr;
+
+    QUrl url(const QString &path) const { return Settings::endpoint(m_server.baseUrl(), path); }
+
+    // Runs one download to its end; the outcome of finished().
+    bool download(const QUrl &address, const QString &target,
+                  QNetworkAccessManager *manager = nullptr)
+    {
+        FileDownload file(manager ? manager : m_manager);
+        QSignalSpy finished(&file, &FileDownload::finished);
+        if (!file.start(address, target))
+            return false;
+        if (!finished.wait(60000))
+            return false;
+        return finished.first().first().toBool();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+        m_manager = m_server.createManager(this);
+    }
+
+    void init() { m_server.clearFaults(); }
+
+    void downloadsAndReplaces_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("app package, many chunks")
+            << QStringLiteral("/download/pollen.apk") << Pictures::appPackage();
+        QTest::newRow("picture") << QStringLiteral("/images/app/5071.png") << Pictures::picturePng(5071);
+        QTest::newRow("logo") << QStringLiteral("/img/pollen-demo.png")
+                              << Pictures::logoPng(QStringLiteral("pollen-demo"));
+    }
+
+    void downloadsAndReplaces()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("target.bin"));
+        writeFile(target, "an older version");
+        QVERIFY(download(url(path), target));
+        QCOMPARE(contentOf(target), expected);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"target.bin"});
+    }
+
+    void failedDownloadLeavesNoFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("status");
+        QTest::newRow("cut after half the body")
+            << QStringLiteral("/download/pollen.apk") << int(FaultRule::Kind::Cut) << 0;
+        QTest::newRow("dropped connection")
+            << QStringLiteral("/download/pollen.apk") << int(FaultRule::Kind::Drop) << 0;
+        QTest::newRow("server error")
+            << QStringLiteral("/download/pollen.apk") << int(FaultRule::Kind::Status) << 500;
+        QTest::newRow("redirect") << QStringLiteral("/images/app/5071.png")
+                                  << int(FaultRule::Kind::Status) << 302;
+        QTest::newRow("not found") << QStringLiteral("/images/app/1.png") << -1 << 0;
+        QTest::newRow("time-out") << QStringLiteral("/images/app/5071.png")
+                                  << int(FaultRule::Kind::Hang) << 0;
+    }
+
+    void failedDownloadLeavesNoFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, kind);
+        QFETCH(int, status);
+        if (kind >= 0) {
+            FaultRule rule;
+            rule.kind = FaultRule::Kind(kind);
+            rule.path = path;
+            rule.status = status;
+            m_server.addFault(rule);
+        }
+        auto *manager = m_server.createManager(this, 400);
+        QTemporaryDir dir;
+        const QString fresh = dir.filePath(QStringLiteral("5071.png"));
+        QVERIFY(!download(url(path), fresh, manager));
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+        // An earlier complete file stays as it was.
+        const QString existing = dir.filePath(QStringLiteral("logo"));
+        writeFile(existing, "the earlier logo");
+        QVERIFY(!download(url(path), existing, manager));
+        QCOMPARE(contentOf(existing), QByteArray("the earlier logo"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"logo"});
+    }
+
+    void plainHttpIsRefused()
+    {
+        QTemporaryDir dir;
+        QUrl address = url(QStringLiteral("/images/app/5071.png"));
+        address.setScheme(QStringLiteral("http"));
+        QVERIFY(!download(address, dir.filePath(QStringLiteral("a.png"))));
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    void manyDownloadsAtOnce()
+    {
+        QTemporaryDir dir;
+        QList<FileDownload *> downloads;
+        int succeeded = 0;
+        int ended = 0;
+        const QList<qint32> ids{1025, 5071, 5072, 5073, 5074, 1026, 5075, 5076, 5077};
+        for (const qint32 id : ids) {
+            FileDownload *file = FileDownload::downloadFile(
+                m_manager, url(QStringLiteral("/images/app/%1.png").arg(id)),
+                dir.filePath(QStringLiteral("%1.png").arg(id)), this);
+            QVERIFY(file);
+            connect(file, &FileDownload::finished, this, [&](bool ok) {
+                ++ended;
+                succeeded += ok ? 1 : 0;
+            });
+        }
+        QVERIFY(waitUntil([&] { return ended == int(ids.size()); }));
+        QCOMPARE(succeeded, int(ids.size()));
+        for (const qint32 id : ids)
+            QCOMPARE(contentOf(dir.filePath(QStringLiteral("%1.png").arg(id))), Pictures::picturePng(id));
+    }
+
+    void startRefusedWhileRunningOrWithoutDirectory()
+    {
+        QTemporaryDir dir;
+        FileDownload file(m_manager);
+        QSignalSpy finished(&file, &FileDownload::finished);
+        QVERIFY(file.start(url(QStringLiteral("/download/pollen.apk")), dir.filePath("a")));
+        QVERIFY(!file.start(url(QStringLiteral("/download/pollen.apk")), dir.filePath("b")));
+        QVERIFY(finished.wait());
+        QVERIFY(finished.first().first().toBool());
+        QVERIFY(!file.start(url(QStringLiteral("/download/pollen.apk")),
+                            QStringLiteral("/nonexistent-dir/x/a")));
+    }
+
+    void abortLeavesNoFile()
+    {
+        QTemporaryDir dir;
+        FaultRule hang;
+        hang.kind = FaultRule::Kind::Hang;
+        hang.path = QStringLiteral("/download/pollen.apk");
+        m_server.addFault(hang);
+        FileDownload file(m_manager);
+        QSignalSpy finished(&file, &FileDownload::finished);
+        QVERIFY(file.start(url(QStringLiteral("/download/pollen.apk")), dir.filePath("a")));
+        file.abort();
+        QVERIFY(finished.size() == 1 || finished.wait());
+        QVERIFY(!finished.first().first().toBool());
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(FileDownloadTest)
+#include "tst_filedownload.moc"

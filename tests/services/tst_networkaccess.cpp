@@ -1,0 +1,247 @@
+// The rules every request of the app follows: https only, the peer verified against the
+// system CAs plus the configured CA file, redirects not followed, only 2xx is a result, a
+// silent server ends in a time-out, connections kept alive, nothing secret in the log.
+
+#include "DevServerFixture.h"
+#include "ServiceWait.h"
+#include "TempStorage.h"
+#include "classes/CreateSQLiteTables.h"
+#include "services/ApiParameters.h"
+#include "services/GetPointsService.h"
+#include "services/LoginService.h"
+#include "services/NetworkAccess.h"
+
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QStringList capturedMessages;
+QtMessageHandler previousHandler = nullptr;
+
+void captureMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    capturedMessages << QString::fromLatin1(context.category ? context.category : "") + u' ' +
+                            message;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
+class NetworkAccessTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    DevServerFixture m_server;
+
+    ServiceOutcome get(QNetworkAccessManager *manager, const QString &path,
+                       const FormParameters &parameters = {})
+    {
+        HttpService service(HttpService::Method::Get, manager,
+                            Settings::endpoint(m_server.baseUrl(), path));
+        service.send(parameters);
+        return waitForOutcome(service);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.errorString())); }
+
+    void init()
+    {
+        m_server.clearFaults();
+        m_server.server().clearRequests();
+        m_server.server().clearCannedAnswers();
+    }
+
+    void onlyHttpsUrlsAreAllowed_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("https") << QUrl("https://127.0.0.1:8443/api/v1/login") << true;
+        QTest::newRow("http") << QUrl("http://127.0.0.1:8443/api/v1/login") << false;
+        QTest::newRow("HTTPS upper case") << QUrl("HTTPS://example.org/") << true; // QUrl lowers it
+        QTest::newRow("ftp") << QUrl("ftp://example.org/file") << false;
+        QTest::newRow("file") << QUrl("file:///etc/passwd") << false;
+        QTest::newRow("no host") << QUrl("https:///path") << false;
+        QTest::newRow("relative") << QUrl("/api/v1/login") << false;
+    }
+
+    void onlyHttpsUrlsAreAllowed()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(bool, allowed);
+        QCOMPARE(NetworkAccess::isAllowedUrl(url), allowed);
+    }
+
+    void plainHttpIsRefusedWithoutSending()
+    {
+        auto *manager = m_server.createManager(this);
+        QUrl url = m_server.baseUrl();
+        url.setScheme(QStringLiteral("http"));
+        url.setPath(LoginService::path);
+        HttpService service(HttpService::Method::Get, manager, url);
+        service.send(ApiParameters::login(QStringLiteral("a@b.example"), QStringLiteral("pw")));
+        const ServiceOutcome outcome = waitForOutcome(service);
+        QVERIFY(outcome.ended);
+        QVERIFY(!outcome.result);
+        QCOMPARE(outcome.httpStatus, 0);
+        QVERIFY(outcome.text.contains(QStringLiteral("ProtocolUnknownError")));
+        QVERIFY(m_server.server().requests().isEmpty());
+    }
+
+    void untrustedCertificateIsRefused_data()
+    {
+        QTest::addColumn<QString>("caFile");
+        QTest::newRow("no CA file") << QString();
+        QTest::newRow("missing CA file") << QStringLiteral("/nonexistent/ca.pem");
+        QTest::newRow("CA file without a certificate") << QStringLiteral(__FILE__);
+    }
+
+    void untrustedCertificateIsRefused()
+    {
+        QFETCH(QString, caFile);
+        Settings settings = m_server.settings();
+        settings.caFile = caFile;
+        auto *manager = NetworkAccess::createManager(settings, this);
+        const ServiceOutcome outcome = get(manager, LoginService::path);
+        QVERIFY(outcome.ended);
+        QVERIFY(!outcome.result);
+        QCOMPARE(outcome.httpStatus, 0);
+        QVERIFY2(outcome.text.contains(QStringLiteral("SslHandshakeFailedError")),
+                 qPrintable(outcome.text));
+        QVERIFY(m_server.server().requests().isEmpty());
+    }
+
+    void trustedCaAddsToTheSystemCas()
+    {
+        const QSslConfiguration plain = NetworkAccess::tlsConfiguration(Settings{});
+        const QSslConfiguration withCa = NetworkAccess::tlsConfiguration(m_server.settings());
+        QCOMPARE(withCa.caCertificates().size(), plain.caCertificates().size() + 1);
+        QCOMPARE(withCa.peerVerifyMode(), QSslSocket::VerifyPeer);
+    }
+
+    void onlyA2xxStatusIsAResult_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("200") << 200 << true;
+        QTest::newRow("201") << 201 << true;
+        QTest::newRow("204") << 204 << true;
+        QTest::newRow("301") << 301 << false;
+        QTest::newRow("302") << 302 << false;
+        QTest::newRow("307") << 307 << false;
+        QTest::newRow("400") << 400 << false;
+        QTest::newRow("401") << 401 << false;
+        QTest::newRow("404") << 404 << false;
+        QTest::newRow("500") << 500 << false;
+        QTest::newRow("503") << 503 << false;
+    }
+
+    void onlyA2xxStatusIsAResult()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, result);
+        auto *manager = m_server.createManager(this);
+        m_server.failNext(QStringLiteral("/anything"), status);
+        const ServiceOutcome outcome = get(manager, QStringLiteral("/anything"));
+        QVERIFY(outcome.ended);
+        QCOMPARE(outcome.result, result);
+        if (!result)
+            QCOMPARE(outcome.httpStatus, status);
+        // Redirects point at "/" and are never followed.
+        QVERIFY(m_server.server().requestsTo(QStringLiteral("/")).isEmpty());
+        QCOMPARE(m_server.server().requests().size(), 1);
+    }
+
+    void silentServerEndsInATimeOut()
+    {
+        auto *manager = m_server.createManager(this, 300);
+        FaultRule hang;
+        hang.kind = FaultRule::Kind::Hang;
+        hang.path = QStringLiteral("/slow");
+        hang.count = 1;
+        m_server.addFault(hang);
+        const ServiceOutcome outcome = get(manager, QStringLiteral("/slow"));
+        QVERIFY(outcome.ended);
+        QVERIFY(!outcome.result);
+        QCOMPARE(outcome.httpStatus, 0);
+        QVERIFY2(outcome.text.contains(QStringLiteral("OperationCanceledError")),
+                 qPrintable(outcome.text));
+    }
+
+    void consecutiveRequestsShareOneConnection()
+    {
+        DevServerFixture fresh;
+        QVERIFY2(fresh.start(), qPrintable(fresh.errorString()));
+        auto *manager = fresh.createManager(this);
+        for (int i = 0; i < 5; ++i) {
+            HttpService service(HttpService::Method::Get, manager,
+                                Settings::endpoint(fresh.baseUrl(), QStringLiteral("/img/pollen-demo.png")));
+            service.send({});
+            QVERIFY(waitForOutcome(service).result);
+        }
+        QCOMPARE(fresh.server().connectionsAccepted(), 1);
+    }
+
+    void callersCannotSwitchVerificationOffPerRequest()
+    {
+        Settings settings = m_server.settings();
+        settings.caFile.clear();
+        auto *manager = NetworkAccess::createManager(settings, this);
+        QNetworkRequest request(Settings::endpoint(m_server.baseUrl(), LoginService::path));
+        QSslConfiguration lax = QSslConfiguration::defaultConfiguration();
+        lax.setPeerVerifyMode(QSslSocket::VerifyNone);
+        request.setSslConfiguration(lax);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::NoLessSafeRedirectPolicy);
+        QNetworkReply *reply = manager->get(request);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait());
+        QCOMPARE(reply->error(), QNetworkReply::SslHandshakeFailedError);
+        reply->deleteLater();
+    }
+
+    void nothingSecretReachesTheLog()
+    {
+        TempStorage storage;
+        CreateSQLiteTables::createTables(QStringLiteral("pollen.db"));
+        auto *manager = m_server.createManager(this);
+        capturedMessages.clear();
+        previousHandler = qInstallMessageHandler(captureMessage);
+
+        LoginService login(manager, m_server.settings());
+        login.databaseFileName = QStringLiteral("pollen.db");
+        login.send(ApiParameters::login(DevServerFixture::demoEmail(), QStringLiteral("Wr0ng-pass")));
+        const ServiceOutcome refused = waitForOutcome(login);
+        login.send(ApiParameters::login(DevServerFixture::demoEmail(), DevServerFixture::demoPassword()));
+        const ServiceOutcome accepted = waitForOutcome(login);
+        GetPointsService points(manager, m_server.settings());
+        points.databaseFileName = QStringLiteral("pollen.db");
+        m_server.failNext(GetPointsService::path, 500);
+        points.send(ApiParameters::keyAndPoints(DevServerFixture::demoKey(),
+                                                DevServerFixture::demoSecret(), {}));
+        const ServiceOutcome failed = waitForOutcome(points);
+
+        qInstallMessageHandler(previousHandler);
+        QCOMPARE(refused.httpStatus, 401);
+        QVERIFY(accepted.result);
+        QCOMPARE(failed.httpStatus, 500);
+        QVERIFY(!capturedMessages.isEmpty()); // the faults were reported
+        for (const QString &message : std::as_const(capturedMessages)) {
+            for (const QString &secret : {QStringLiteral("Wr0ng-pass"), DevServerFixture::demoPassword(),
+                                          DevServerFixture::demoKey(), DevServerFixture::demoSecret(),
+                                          QStringLiteral("secret=")}) {
+                QVERIFY2(!message.contains(secret), qPrintable(message));
+            }
+        }
+        for (const ServiceOutcome &outcome : {refused, failed})
+            QVERIFY(!outcome.text.contains(QStringLiteral("password")) &&
+                    !outcome.text.contains(QStringLiteral("secret")));
+    }
+};
+
+QTEST_GUILESS_MAIN(NetworkAccessTest)
+#include "tst_networkaccess.moc"
