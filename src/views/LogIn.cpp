@@ -430,21 +430,36 @@ void LogIn::skip_clickHandler()
     m_back->hide();
     m_setupData->setLockedPoints(QList<qint32>());
     offerAreaChoiceIfNeeded();
+    // Like locking, skipping needs the projects, which first sign-in does not download.
+    sync_handler();
 }
 
 void LogIn::search_changeHandler()
 {
+    // A chosen entry that the filter keeps stays chosen.
     const QString text = m_search->text();
     if (m_pointListContainer->isExpanded()) {
         const QList<PointDataPtr> &source =
             m_pointSource == PointSource::Offered ? filteredPointsAc : pointsAc;
-        const PointSource kind = m_pointSource;
-        showPointRows(WizardLists::filterByName(source, text), kind);
+        QList<int> kept;
+        const QList<PointDataPtr> selected = [this] {
+            QList<PointDataPtr> list;
+            for (int index : m_pointList->selectedIndices())
+                list.append(m_shownPoints.value(index));
+            return list;
+        }();
+        showPointRows(WizardLists::filterByName(source, text), m_pointSource);
+        for (const PointDataPtr &point : selected)
+            if (point && m_shownPoints.contains(point))
+                kept.append(int(m_shownPoints.indexOf(point)));
+        m_pointList->setSelectedIndices(kept);
     } else {
         const QList<ProjectPtr> &source =
             m_projectSource == ProjectSource::OfArea ? filteredProjectsAc : projectsAc;
-        const ProjectSource kind = m_projectSource;
-        showProjectRows(WizardLists::filterByName(source, text), kind);
+        const ProjectPtr selected = chosenProject();
+        showProjectRows(WizardLists::filterByName(source, text), m_projectSource);
+        if (selected && m_shownProjects.contains(selected))
+            m_projectList->setSelectedIndices({int(m_shownProjects.indexOf(selected))});
     }
 }
 
@@ -647,9 +662,14 @@ void LogIn::pointsResult(const QString &body)
     }
     m_setupData->setLastUpdate(clock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     onlineState();
+    // The mode as the download found it: a first sign-in that loadPoints ends (one area only)
+    // already shows its project step.
+    const bool wasFirstSignIn = firstSignIn();
     loadPoints();
-    if (!firstSignIn())
+    if (!wasFirstSignIn)
         showPoints();
+    else if (!firstSignIn())
+        sync_handler(); // first sign-in brings no projects: fetch them for the one area
 }
 
 void LogIn::pointsFault()

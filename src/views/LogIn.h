@@ -140,6 +140,7 @@ public:
     GetPointsService *getPoints() const { return m_getPoints; }
     GetProjectsService *getProjects() const { return m_getProjects; }
     ResponseUploader *sendData() const { return m_sendData; }
+    FileDownload *logoDownload() const { return m_logoDownload; }
 
     // Starts or restarts the wizard (the shell sets setupData, databaseFileName, loginStatus
     // and quickUpdate first).
