@@ -1,0 +1,54 @@
+import QtQuick
+import Pollen
+
+// Draws a ResizableLabel: the text wrapped to the control's width in the inner label `label`,
+// scaled down (from the top centre) when the control says so. Every resize of the inner label
+// is reported to the control, which owns the fitting rule.
+// Usage:
+//   ResizableLabelView { control: widget.q; width: parent.width; height: 120; pixelSize: 30 }
+Item {
+    id: view
+
+    required property ResizableLabel control
+    property int pixelSize: 28
+    property bool bold: true
+    property alias color: label.color
+    property alias horizontalAlignment: label.horizontalAlignment
+    readonly property alias label: label
+
+    objectName: control.name
+    visible: control.visible
+    enabled: control.enabled
+    opacity: control.opacity
+    implicitHeight: 120
+
+    Text {
+        id: label
+        objectName: "label"
+        width: view.width
+        height: implicitHeight
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        transformOrigin: Item.Top
+        scale: view.control.labelScale
+        text: view.control.text
+        leftPadding: view.control.paddingLeft
+        rightPadding: view.control.paddingRight
+        topPadding: view.control.paddingTop
+        bottomPadding: view.control.paddingBottom
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
+        textFormat: Text.PlainText
+        color: "#1d2b36"
+        font.family: view.bold ? Fonts.RobotoBold : Fonts.RobotoRegular
+        font.bold: view.bold
+        font.pixelSize: view.pixelSize
+        onHeightChanged: view.report()
+    }
+
+    onHeightChanged: report()
+
+    function report() {
+        view.control.labelResized(label.height, view.height);
+    }
+}

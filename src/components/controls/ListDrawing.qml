@@ -1,0 +1,79 @@
+import QtQuick
+import Pollen
+
+// Draws a ListControl as a scrolling list of rows; a tap on row i calls control.tapRow(i), and
+// selected rows are filled. Each row's objectName is the control's name + "Row" + index.
+// A custom row renderer can be given as `rowDelegate`: a Component whose root declares
+// `required property int index` and `required property string modelData` (the label).
+// Usage:
+//   ListDrawing { control: screen.pointList; anchors.fill: parent }
+Item {
+    id: drawing
+
+    required property ListControl control
+    property Component rowDelegate: null
+    property int rowHeight: 56
+    property int pixelSize: 20
+    readonly property alias view: list
+
+    objectName: control.name
+    visible: control.visible
+    enabled: control.enabled
+    opacity: control.opacity
+    implicitWidth: 320
+    implicitHeight: 240
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        color: "#ffffff"
+        border.width: 2
+        border.color: "#c9d3db"
+    }
+
+    ListView {
+        id: list
+        anchors.fill: parent
+        anchors.margins: 2
+        clip: true
+        model: drawing.control.labels
+        boundsBehavior: Flickable.StopAtBounds
+        delegate: drawing.rowDelegate ? drawing.rowDelegate : defaultRow
+    }
+
+    Component {
+        id: defaultRow
+
+        Rectangle {
+            id: row
+
+            required property int index
+            required property string modelData
+            readonly property bool selected: drawing.control.selectedIndices.indexOf(index) >= 0
+
+            objectName: drawing.control.name + "Row" + index
+            width: ListView.view ? ListView.view.width : 0
+            height: Math.max(drawing.rowHeight, rowText.implicitHeight + 20)
+            color: selected ? "#0f5e73" : (index % 2 ? "#f4f7f9" : "#ffffff")
+
+            Text {
+                id: rowText
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                text: row.modelData
+                color: row.selected ? "#ffffff" : "#1d2b36"
+                font.family: row.selected ? Fonts.RobotoBold : Fonts.RobotoRegular
+                font.bold: row.selected
+                font.pixelSize: drawing.pixelSize
+                wrapMode: Text.WordWrap
+                verticalAlignment: Text.AlignVCenter
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                onClicked: drawing.control.tapRow(row.index)
+            }
+        }
+    }
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import Pollen
+
+// Draws a ProgressBarControl: a rounded track filled to value / maximum, with its caption
+// beside it when it has one. objectName is the control's name.
+// Usage:
+//   ProgressBarDrawing { control: screen.progressBar; width: parent.width }
+Item {
+    id: drawing
+
+    required property ProgressBarControl control
+    readonly property real fraction: control.maximum > 0
+                                     ? Math.max(0, Math.min(1, control.value / control.maximum))
+                                     : 0
+
+    objectName: control.name
+    visible: control.visible
+    enabled: control.enabled
+    opacity: control.opacity
+    implicitWidth: 400
+    implicitHeight: 28
+
+    Rectangle {
+        id: track
+        anchors.left: parent.left
+        anchors.right: caption.visible ? caption.left : parent.right
+        anchors.rightMargin: caption.visible ? 12 : 0
+        anchors.verticalCenter: parent.verticalCenter
+        height: Math.min(parent.height, 14)
+        radius: height / 2
+        color: "#dde5ea"
+
+        Rectangle {
+            objectName: drawing.control.name + "Fill"
+            anchors.left: parent.left
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            width: parent.width * drawing.fraction
+            radius: parent.radius
+            color: "#2e8b57"
+        }
+    }
+
+    Text {
+        id: caption
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        visible: text !== ""
+        text: drawing.control.text
+        color: "#33424e"
+        font.family: Fonts.RobotoRegular
+        font.pixelSize: 18
+    }
+}

@@ -1,0 +1,92 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Pollen
+
+// Draws a TextBoxControl: a single-line field, or a scrolling text area when
+// control.multiline. The on-screen keyboard's kind follows control.keyboard (ordinary,
+// numeric, e-mail); a password box masks its text and keeps it out of prediction. The user's
+// typing goes to control.type(), the keyboard's Enter to control.enter(); control.prompt is
+// the placeholder. objectName is the control's name.
+// Usage:
+//   TextBoxDrawing { control: screen.password; width: 400 }
+Item {
+    id: drawing
+
+    required property TextBoxControl control
+    property int pixelSize: 22
+    readonly property int inputHints: {
+        let hints = Qt.ImhNone;
+        if (control.keyboard === TextBoxControl.Numeric)
+            hints |= Qt.ImhDigitsOnly;
+        else if (control.keyboard === TextBoxControl.Email)
+            hints |= Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase;
+        if (control.password)
+            hints |= Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                    | Qt.ImhNoAutoUppercase;
+        return hints;
+    }
+    // The editor in use (a TextField or a TextArea), for focus and tests.
+    readonly property Item editor: control.multiline ? area : field
+
+    objectName: control.name
+    visible: control.visible
+    enabled: control.enabled
+    opacity: control.opacity
+    implicitWidth: 320
+    implicitHeight: control.multiline ? 160 : 56
+
+    TextField {
+        id: field
+        objectName: drawing.control.name + "Field"
+        anchors.fill: parent
+        visible: !drawing.control.multiline
+        text: drawing.control.text
+        placeholderText: drawing.control.prompt
+        echoMode: drawing.control.password ? TextInput.Password : TextInput.Normal
+        inputMethodHints: drawing.inputHints
+        maximumLength: drawing.control.maxChars > 0 ? drawing.control.maxChars : 32767
+        font.family: Fonts.RobotoRegular
+        font.pixelSize: drawing.pixelSize
+        color: "#1d2b36"
+        leftPadding: 14
+        rightPadding: 14
+        background: Rectangle {
+            radius: 8
+            color: "#ffffff"
+            border.width: field.activeFocus ? 3 : 2
+            border.color: field.activeFocus ? "#0f5e73" : "#b8c4ce"
+        }
+        onTextEdited: drawing.control.type(text)
+        onAccepted: drawing.control.enter()
+    }
+
+    ScrollView {
+        id: scroller
+        anchors.fill: parent
+        visible: drawing.control.multiline
+
+        TextArea {
+            id: area
+            objectName: drawing.control.name + "Area"
+            text: drawing.control.text
+            placeholderText: drawing.control.prompt
+            inputMethodHints: drawing.inputHints
+            wrapMode: TextEdit.Wrap
+            font.family: Fonts.RobotoRegular
+            font.pixelSize: drawing.pixelSize
+            color: "#1d2b36"
+            padding: 14
+            background: Rectangle {
+                radius: 8
+                color: "#ffffff"
+                border.width: area.activeFocus ? 3 : 2
+                border.color: area.activeFocus ? "#0f5e73" : "#b8c4ce"
+            }
+            onTextChanged: {
+                // Only the user's edits go back; the program's setText arrives equal.
+                if (text !== drawing.control.text)
+                    drawing.control.type(text);
+            }
+        }
+    }
+}

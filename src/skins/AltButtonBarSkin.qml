@@ -1,0 +1,41 @@
+import QtQuick
+import Pollen
+
+// The bar's default skin: its segments side by side in dataGroup, every one (first, middle
+// and last) drawn with AltButtonBarButtonSkin; the whole bar at half opacity when disabled.
+Item {
+    id: skin
+
+    required property AltButtonBar bar
+
+    implicitWidth: dataGroup.implicitWidth
+    implicitHeight: 48
+    opacity: bar.enabled ? 1.0 : 0.5
+
+    Row {
+        id: dataGroup
+        objectName: "dataGroup"
+        anchors.fill: parent
+        spacing: 0
+
+        Repeater {
+            model: skin.bar.entries
+
+            AltButtonBarButtonSkin {
+                // firstButton, middleButton or lastButton: the same style in each place.
+                required property int index
+                required property string modelData
+                objectName: skin.bar.name + "Button" + index
+                width: skin.bar.entries.length > 0 ? dataGroup.width / skin.bar.entries.length : 0
+                height: dataGroup.height
+                text: modelData
+                selected: index === skin.bar.selectedIndex
+
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: skin.bar.tapIndex(parent.index)
+                }
+            }
+        }
+    }
+}

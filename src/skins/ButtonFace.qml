@@ -1,0 +1,55 @@
+import QtQuick
+import Pollen
+
+// The face the button styles share: background, frame and caption (labelDisplay). A style
+// sets the colours; the look is the same in every button state.
+Item {
+    id: face
+
+    required property ButtonControl control
+    property color fill: "#ffffff"
+    property color frame: "#b8c4ce"
+    property color ink: "#1d2b36"
+    property int frameWidth: 2
+    property real radius: 10
+    property bool bold: true
+    property real fontSize: Math.max(16, Math.min(26, height * 0.34))
+    property real leftIndent: 0
+    property bool multiLine: false
+    readonly property alias labelDisplay: labelDisplay
+
+    implicitWidth: Math.max(120, labelDisplay.implicitWidth + 40 + leftIndent)
+    implicitHeight: 56
+
+    Rectangle {
+        id: background
+        objectName: "background"
+        anchors.fill: parent
+        radius: face.radius
+        color: face.fill
+        border.color: face.frame
+        border.width: face.frameWidth
+    }
+
+    Text {
+        id: labelDisplay
+        objectName: "labelDisplay"
+        anchors.fill: parent
+        anchors.leftMargin: 18 + face.leftIndent
+        anchors.rightMargin: 18
+        anchors.topMargin: 4
+        anchors.bottomMargin: 4
+        text: face.control.text
+        color: face.ink
+        font.family: face.bold ? Fonts.RobotoBold : Fonts.RobotoRegular
+        font.bold: face.bold
+        font.pixelSize: face.fontSize
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: face.multiLine ? Text.WordWrap : Text.NoWrap
+        maximumLineCount: face.multiLine ? 3 : 1
+        elide: Text.ElideRight
+        fontSizeMode: Text.Fit
+        minimumPixelSize: 12
+    }
+}

@@ -1,0 +1,6 @@
+import QtQuick
+
+// The online button: the online icon only.
+IconButtonFace {
+    icon: "online"
+}

@@ -1,0 +1,10 @@
+import QtQuick
+
+// The start page's Start button.
+ButtonFace {
+    fill: "#2e8b57"
+    frame: "#1f6b41"
+    ink: "#ffffff"
+    radius: 14
+    fontSize: Math.max(20, Math.min(40, height * 0.4))
+}

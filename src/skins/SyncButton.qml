@@ -1,0 +1,6 @@
+import QtQuick
+
+// The synchronise button: the sync icon only.
+IconButtonFace {
+    icon: "sync"
+}

@@ -1,0 +1,310 @@
+#pragma once
+
+#include "components/controls/ButtonControl.h"
+#include "components/controls/Control.h"
+#include "components/controls/GroupControl.h"
+#include "components/controls/LabelControl.h"
+#include "components/controls/ProgressBarControl.h"
+#include "services/Settings.h"
+#include "valueObjects/DemographicData.h"
+#include "valueObjects/PackageData.h"
+#include "valueObjects/ProjectPackage.h"
+#include "valueObjects/SetupData.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class ResponseUploader;
+class UpdateProjectService;
+
+// The screen the public uses: runs one response after another for the project named in the
+// set-up record. Start page ("state1"), question frame ("state2"; the demographic pages
+// "state3", "state4", "state5", "state9"), end page ("state6"), screensaver ("state7") and the
+// unsupported-question notice ("state8"). Which page shows is decided here: each page is a
+// GroupControl whose visibility follows currentState.
+//
+// The shell sets setupData and databaseFileName, puts the screen in "state1" and calls init().
+// Each question is shown by the widget its type keyword names (SurveyHomeDispatch), made
+// afresh for every showing and drawn by its view (currentWidget / currentWidgetView); Next
+// captures its answer (SurveyHomeCapture). A finished response is sent at once through the
+// survey upload form; a refused send is stored and retried every 10 minutes.
+//
+// Time and randomness come through `clock` and `randomSource`; tests replace them.
+class SurveyHome : public Control
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The shell makes the survey screen")
+    Q_PROPERTY(QString currentState READ currentState WRITE setCurrentState NOTIFY
+                   currentStateChanged)
+    Q_PROPERTY(QColor titleColour READ titleColour NOTIFY titleColourChanged)
+    Q_PROPERTY(int numberCompletedInt READ numberCompletedInt NOTIFY numberCompletedIntChanged)
+    Q_PROPERTY(bool isAudit READ isAudit NOTIFY projectChanged)
+    Q_PROPERTY(bool onlineStatusBool READ onlineStatusBool NOTIFY onlineStatusBoolChanged)
+    Q_PROPERTY(QObject *currentWidget READ currentWidget NOTIFY currentWidgetChanged)
+    Q_PROPERTY(QUrl currentWidgetView READ currentWidgetView NOTIFY currentWidgetChanged)
+    // Start page.
+    Q_PROPERTY(GroupControl *startPage READ startPage CONSTANT)
+    Q_PROPERTY(GroupControl *surveyTitleBorderContainer READ surveyTitleBorderContainer CONSTANT)
+    Q_PROPERTY(LabelControl *surveyTitle READ surveyTitle CONSTANT)
+    Q_PROPERTY(LabelControl *welcomeText READ welcomeText CONSTANT)
+    Q_PROPERTY(ButtonControl *start READ start CONSTANT)
+    Q_PROPERTY(ButtonControl *exit READ exit CONSTANT)
+    Q_PROPERTY(GroupControl *auditStatusPanel READ auditStatusPanel CONSTANT)
+    Q_PROPERTY(LabelControl *numberCompleted READ numberCompleted CONSTANT)
+    Q_PROPERTY(LabelControl *uploadStatus READ uploadStatus CONSTANT)
+    // Question frame.
+    Q_PROPERTY(GroupControl *questionFrame READ questionFrame CONSTANT)
+    Q_PROPERTY(GroupControl *container READ container CONSTANT)
+    Q_PROPERTY(ProgressBarControl *progress READ progress CONSTANT)
+    Q_PROPERTY(GroupControl *timerWarning READ timerWarning CONSTANT)
+    Q_PROPERTY(LabelControl *timerWarningText READ timerWarningText CONSTANT)
+    // End page.
+    Q_PROPERTY(GroupControl *endPage READ endPage CONSTANT)
+    Q_PROPERTY(LabelControl *thanks READ thanks CONSTANT)
+    Q_PROPERTY(LabelControl *thanksText READ thanksText CONSTANT)
+    Q_PROPERTY(LabelControl *greenTick READ greenTick CONSTANT)
+    Q_PROPERTY(LabelControl *amber READ amber CONSTANT)
+    Q_PROPERTY(ButtonControl *finish READ finish CONSTANT)
+    // Screensaver and unsupported-question notice.
+    Q_PROPERTY(GroupControl *screensaverPanel READ screensaverPanel CONSTANT)
+    Q_PROPERTY(LabelControl *screenText READ screenText CONSTANT)
+    Q_PROPERTY(GroupControl *unsupportedNotice READ unsupportedNotice CONSTANT)
+    Q_PROPERTY(LabelControl *unsupportedText READ unsupportedText CONSTANT)
+
+public:
+    static inline const QColor normalTitleColour = QColor(0x00, 0x91, 0xC9);
+    static inline const QColor errorTitleColour = QColor(0xFF, 0x00, 0x00);
+    static constexpr int inactivityMs = 30000;
+    static constexpr int warningMs = 30000;
+    static constexpr int screensaverMs = 120000;
+    static constexpr int screensaverEndMs = 1000000;
+    static constexpr int uploadRetryMs = 600000;
+
+    // No I/O here: the network is used from init() on.
+    SurveyHome(QNetworkAccessManager *network, const Settings &settings, QObject *parent = nullptr);
+    ~SurveyHome() override;
+
+    // Seams: the present local time, and a uniform 32-bit random number.
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+    std::function<quint32()> randomSource;
+    // Makes the widget of a class; QuestionWidgets::create unless a test stands in.
+    std::function<QObject *(const QString &widgetClass, QObject *parent)> widgetFactory;
+
+    // "YYYY-MM-DD HH:NN:SS".
+    static QString timeStamp(const QDateTime &time);
+    // 36 characters: upper-case hex digits in groups of 8, 4, 4, 4 and 12 joined by "-".
+    static QString uniqueId(const std::function<quint32()> &random);
+
+    // Inputs from the shell.
+    SetupDataPtr setupData() const { return m_setupData; }
+    void setSetupData(const SetupDataPtr &setupData);
+    QString databaseFileName() const { return m_databaseFileName; }
+    void setDatabaseFileName(const QString &fileName);
+
+    QString currentState() const { return m_currentState; }
+    void setCurrentState(const QString &state);
+
+    // Held from one init to the next.
+    ProjectPackagePtr projectPackage() const { return m_projectPackage; }
+    qint32 serviceID() const { return m_serviceID; }
+    bool isAudit() const { return m_isAudit; }
+    int numberCompletedInt() const { return m_numberCompletedInt; }
+    QColor titleColour() const { return m_titleColour; }
+    qreal widthIncrease() const { return m_widthIncrease; }
+    // The progress bar's width in percent of the frame.
+    qreal progressPercent() const { return m_progressPercent; }
+
+    // The response in progress.
+    int i() const { return m_i; }
+    const QList<AnswerSlot> &answers() const { return m_answers; }
+    bool backSelected() const { return m_backSelected; }
+    bool skipQuestion() const { return m_skipQuestion; }
+    qint32 skipValue() const { return m_skipValue; }
+    bool fftCompleted() const { return m_fftCompleted; }
+    bool fftAllCompleted() const { return m_fftAllCompleted; }
+    QString startDate() const { return m_startDate; }
+    QString finishDate() const { return m_finishDate; }
+    QString questionType() const { return m_questionType; }
+    DemographicData demographicData() const { return m_demographicData; }
+    std::optional<PackageData> packageData() const { return m_packageData; }
+    const QList<qint32> &skipArray() const { return m_skipArray; }
+    const QList<int> &questionNumberArray() const { return m_questionNumberArray; }
+    int tapOut() const { return m_tapOut; }
+    bool onlineStatusBool() const { return m_onlineStatusBool; }
+    bool imagesDownloaded() const { return m_imagesDownloaded; }
+
+    QObject *currentWidget() const { return m_widget; }
+    QUrl currentWidgetView() const { return m_widgetView; }
+    ResponseUploader *sendData() const { return m_sendData; }
+    UpdateProjectService *checkForUpdate() const { return m_checkForUpdate; }
+
+    QTimer *timer() const { return m_timer; }
+    QTimer *alertTimer() const { return m_alertTimer; }
+    QTimer *screensaverTimer() const { return m_screensaverTimer; }
+    QTimer *switchScreenSaverTimer() const { return m_switchScreenSaverTimer; }
+    QTimer *uploadTimer() const { return m_uploadTimer; }
+
+    GroupControl *startPage() const { return m_startPage; }
+    GroupControl *surveyTitleBorderContainer() const { return m_surveyTitleBorderContainer; }
+    LabelControl *surveyTitle() const { return m_surveyTitle; }
+    LabelControl *welcomeText() const { return m_welcomeText; }
+    ButtonControl *start() const { return m_start; }
+    ButtonControl *exit() const { return m_exit; }
+    GroupControl *auditStatusPanel() const { return m_auditStatusPanel; }
+    LabelControl *numberCompleted() const { return m_numberCompleted; }
+    LabelControl *uploadStatus() const { return m_uploadStatus; }
+    GroupControl *questionFrame() const { return m_questionFrame; }
+    GroupControl *container() const { return m_container; }
+    ProgressBarControl *progress() const { return m_progress; }
+    GroupControl *timerWarning() const { return m_timerWarning; }
+    LabelControl *timerWarningText() const { return m_timerWarningText; }
+    GroupControl *endPage() const { return m_endPage; }
+    LabelControl *thanks() const { return m_thanks; }
+    LabelControl *thanksText() const { return m_thanksText; }
+    LabelControl *greenTick() const { return m_greenTick; }
+    LabelControl *amber() const { return m_amber; }
+    ButtonControl *finish() const { return m_finish; }
+    GroupControl *screensaverPanel() const { return m_screensaverPanel; }
+    LabelControl *screenText() const { return m_screenText; }
+    GroupControl *unsupportedNotice() const { return m_unsupportedNotice; }
+    LabelControl *unsupportedText() const { return m_unsupportedText; }
+
+public slots:
+    void init();
+    // The start button.
+    void beginSurvey();
+    // The Next step; "go" ends the questions at once, capturing nothing.
+    void nextPage(const QString &argument = QString());
+    void backPage();
+    void gotoEndOfSurvey();
+    // The end page's finish button.
+    void endSurvey();
+    // A tap on the unsupported-question notice.
+    void backToStart();
+    // Back to the start page; with an error text the start page shows it as the project's.
+    void gotoStart(const QString &errorText = QString());
+    void loadQuestion();
+    void saveAnswer();
+    // Five taps on the title box reveal the exit button.
+    void secretExit();
+    void exit_clickHandler();
+
+    // Hand-over of a finished response and the upload of stored ones.
+    void sendOffData();
+    void uploadFromSQLiteDB();
+    void dataSent();
+    void dataNotSent();
+    void timerUpload();
+    void checkForUpdateToProject();
+    void updateProject();
+    // Picture download for picture questions; not wired yet (pictures arrive with the
+    // picture widget).
+    void getImages();
+
+signals:
+    void gotoSettings();
+    void updateSurvey();
+    // A finished response was handed over for sending (after it was built).
+    void responseHandedOver(const PackageData &package);
+    void currentStateChanged();
+    void titleColourChanged();
+    void numberCompletedIntChanged();
+    void projectChanged();
+    void onlineStatusBoolChanged();
+    void currentWidgetChanged();
+
+private:
+    void showPageOf(const QString &state);
+    void removeWidget();
+    void placeWidget(QObject *widget, const QString &widgetClass);
+    void showUnsupportedQuestion();
+    void setProgressPercent(qreal percent);
+    void setTitleColour(const QColor &colour);
+    void setOnlineStatus(bool online);
+    void setNumberCompletedInt(int count);
+    void showProject();
+    void buildPackage(bool withDemographics);
+    void restoreConfiguredPoint();
+    void enableWhenSettled();
+    bool startDemographics();
+    void kioskSetup();
+    qreal stepPercent() const;
+    QString now() const;
+
+    QPointer<QNetworkAccessManager> m_network;
+    Settings m_settings;
+    SetupDataPtr m_setupData;
+    QString m_databaseFileName = QStringLiteral("pollen.db");
+    QString m_currentState = QStringLiteral("state1");
+
+    ProjectPackagePtr m_projectPackage;
+    qint32 m_serviceID = 0;
+    bool m_isAudit = false;
+    int m_numberCompletedInt = 0;
+    QColor m_titleColour = normalTitleColour;
+    qreal m_widthIncrease = 0;
+    qreal m_progressPercent = 0;
+
+    int m_i = 0;
+    QList<AnswerSlot> m_answers;
+    bool m_backSelected = false;
+    bool m_skipQuestion = false;
+    qint32 m_skipValue = 0;
+    bool m_fftCompleted = false;
+    bool m_fftAllCompleted = false;
+    QString m_startDate;
+    QString m_finishDate;
+    QString m_questionType;
+    DemographicData m_demographicData;
+    std::optional<PackageData> m_packageData;
+    QList<qint32> m_skipArray;
+    QList<int> m_questionNumberArray;
+    int m_tapOut = 0;
+    bool m_onlineStatusBool = false;
+    bool m_imagesDownloaded = false;
+
+    QPointer<QObject> m_widget;
+    QUrl m_widgetView;
+
+    ResponseUploader *m_sendData;
+    UpdateProjectService *m_checkForUpdate;
+    QTimer *m_timer;
+    QTimer *m_alertTimer;
+    QTimer *m_screensaverTimer;
+    QTimer *m_switchScreenSaverTimer;
+    QTimer *m_uploadTimer;
+
+    GroupControl *m_startPage;
+    GroupControl *m_surveyTitleBorderContainer;
+    LabelControl *m_surveyTitle;
+    LabelControl *m_welcomeText;
+    ButtonControl *m_start;
+    ButtonControl *m_exit;
+    GroupControl *m_auditStatusPanel;
+    LabelControl *m_numberCompleted;
+    LabelControl *m_uploadStatus;
+    GroupControl *m_questionFrame;
+    GroupControl *m_container;
+    ProgressBarControl *m_progress;
+    GroupControl *m_timerWarning;
+    LabelControl *m_timerWarningText;
+    GroupControl *m_endPage;
+    LabelControl *m_thanks;
+    LabelControl *m_thanksText;
+    LabelControl *m_greenTick;
+    LabelControl *m_amber;
+    ButtonControl *m_finish;
+    GroupControl *m_screensaverPanel;
+    LabelControl *m_screenText;
+    GroupControl *m_unsupportedNotice;
+    LabelControl *m_unsupportedText;
+};

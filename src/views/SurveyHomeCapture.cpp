@@ -1,0 +1,196 @@
+#include "SurveyHomeCapture.h"
+
+#include "SurveyHomeDispatch.h"
+#include "components/controls/TextBoxControl.h"
+#include "valueObjects/Conversions.h"
+
+#include <QVariant>
+#include <functional>
+
+namespace SurveyHomeCapture {
+
+namespace {
+
+using Dispatch = SurveyHomeDispatch::RowNumber;
+
+qint32 number(const QObject *widget, const char *name)
+{
+    return Conversions::toWholeNumber(widget->property(name));
+}
+
+QString text(const QObject *widget, const char *name)
+{
+    const QVariant value = widget->property(name);
+    return value.isValid() && !value.isNull() ? value.toString() : QString();
+}
+
+QString textBoxText(const QObject *widget)
+{
+    const auto *box =
+        qobject_cast<const TextBoxControl *>(widget->property("textBox").value<QObject *>());
+    return box ? box->text() : QString();
+}
+
+QList<qint32> ids(const QObject *widget)
+{
+    QList<qint32> result;
+    const QVariant value = widget->property("answerIDArray");
+    if (value.metaType() == QMetaType::fromType<QList<qint32>>())
+        return value.value<QList<qint32>>();
+    for (const QVariant &id : value.toList())
+        result.append(Conversions::toWholeNumber(id));
+    return result;
+}
+
+AnswerSlot one(qint32 questionID, qint32 answerID, const QString &answerText,
+               const QString &answerTag)
+{
+    return AnswerData(questionID, answerID, answerText, answerTag);
+}
+
+AnswerSlot list(qint32 questionID, const QList<qint32> &answerIDs)
+{
+    QList<AnswerData> answers;
+    for (qint32 id : answerIDs)
+        answers.append(AnswerData(questionID, id, QStringLiteral(""), QStringLiteral("")));
+    return answers;
+}
+
+const QString none = QStringLiteral("");
+
+struct CaptureRow
+{
+    std::function<bool(const QString &)> matches;
+    std::function<void(const QObject *widget, const QString &keyword, Capture &capture)> record;
+    bool skipFromWidget;
+    bool serviceRule;
+};
+
+bool inRow(const QString &keyword, Dispatch row)
+{
+    return SurveyHomeDispatch::rowFor(keyword).number == row;
+}
+
+std::function<bool(const QString &)> exactly(QList<QString> keywords)
+{
+    return [keywords = std::move(keywords)](const QString &keyword) {
+        return keywords.contains(keyword);
+    };
+}
+
+const QList<CaptureRow> &rows()
+{
+    static const QList<CaptureRow> table = {
+        {[](const QString &k) {
+             return exactly({"multipleChoice", "mc", "fft", "Multiple Choice"})(k) ||
+                    k.contains(QLatin1String("fft"));
+         },
+         [](const QObject *w, const QString &, Capture &c) {
+             c.slot = one(number(w, "qID"), number(w, "aID"), none, none);
+         },
+         true, false},
+        {exactly({"multipleChoiceService"}),
+         [](const QObject *w, const QString &, Capture &c) {
+             c.slot = one(number(w, "qID"), number(w, "aID"), none, text(w, "answerTag"));
+             c.serviceTag = text(w, "answerTag");
+         },
+         true, true},
+        {exactly({"multipleChoiceMulti", "mcm"}),
+         [](const QObject *w, const QString &, Capture &c) {
+             c.slot = list(number(w, "qID"), ids(w));
+         },
+         true, false},
+        {[](const QString &k) { return inRow(k, SurveyHomeDispatch::FreeTextRow); },
+         [](const QObject *w, const QString &k, Capture &c) {
+             c.slot = one(number(w, "qID"), number(w, "aID"), recordedText(textBoxText(w), k),
+                          none);
+             c.completesFftComment = true;
+         },
+         true, false},
+        {exactly({"freeTextScore"}),
+         [](const QObject *w, const QString &k, Capture &c) {
+             c.slot = one(number(w, "qID"), number(w, "aID"), recordedText(textBoxText(w), k),
+                          text(w, "aTag"));
+         },
+         false, false},
+        {exactly({"freeTextConfirm", "ftc"}),
+         [](const QObject *w, const QString &k, Capture &c) {
+             c.slot = one(number(w, "qID"), number(w, "aID"), recordedText(textBoxText(w), k),
+                          text(w, "aTag"));
+             c.completesFftComment = true;
+         },
+         false, false},
+        {exactly({"elevenPoint", "slider"}),
+         [](const QObject *w, const QString &, Capture &c) {
+             c.slot = one(number(w, "questionID"), number(w, "answerID"), text(w, "answerText"),
+                          none);
+         },
+         false, false},
+        {exactly({"dropDownList"}),
+         [](const QObject *w, const QString &, Capture &c) {
+             c.slot = one(number(w, "questionID"), number(w, "answerID"), none, none);
+         },
+         true, false},
+        {exactly({"dropDownListService"}),
+         [](const QObject *w, const QString &, Capture &c) {
+             c.slot = one(number(w, "questionID"), number(w, "answerID"), none,
+                          text(w, "answerTag"));
+             c.serviceTag = text(w, "answerTag");
+         },
+         true, true},
+        {exactly({"dropDownListMulti"}),
+         [](const QObject *w, const QString &, Capture &c) {
+             c.slot = list(number(w, "questionID"), ids(w));
+         },
+         true, false},
+        {exactly({"picture"}),
+         [](const QObject *w, const QString &, Capture &c) {
+             c.slot = one(number(w, "qID"), number(w, "aID"), none, none);
+         },
+         true, false},
+        {exactly({"information"}), {}, false, false},
+        {exactly({"d", "t", "dt"}),
+         [](const QObject *w, const QString &, Capture &c) {
+             c.slot = one(number(w, "qID"), number(w, "aID"), text(w, "answerText"), none);
+         },
+         false, false},
+    };
+    return table;
+}
+
+} // namespace
+
+QString recordedText(const QString &text, const QString &keyword)
+{
+    QString result = text;
+    result.remove(QLatin1Char(','));
+    if (keyword == QLatin1String("n") && result.isEmpty())
+        return QStringLiteral("0");
+    return result.isNull() ? QStringLiteral("") : result;
+}
+
+Capture capture(const QObject *widget, const QString &keyword)
+{
+    Capture result;
+    result.marksFftCompleted = keyword.contains(QLatin1String("fft_"));
+    if (!widget)
+        return result;
+    for (const CaptureRow &row : rows()) {
+        if (!row.matches(keyword))
+            continue;
+        if (row.record) {
+            row.record(widget, keyword, result);
+            result.recorded = true;
+        }
+        result.skipFromWidget = row.skipFromWidget;
+        result.serviceRule = row.serviceRule;
+        if (row.skipFromWidget) {
+            result.skip = widget->property("skip").toBool();
+            result.skipValue = number(widget, "skipValue");
+        }
+        break;
+    }
+    return result;
+}
+
+} // namespace SurveyHomeCapture

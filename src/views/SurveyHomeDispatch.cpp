@@ -1,0 +1,304 @@
+#include "SurveyHomeDispatch.h"
+
+#include "components/controls/Control.h"
+#include "components/controls/ButtonControl.h"
+
+#include <QVariant>
+#include <algorithm>
+
+namespace SurveyHomeDispatch {
+
+const QString projectErrorText = QStringLiteral(
+    "There is an issue with this project. Please exit, reload and try again. If problems "
+    "persist, contact your administrator.");
+
+namespace {
+
+using Keywords = QList<QString>;
+
+std::function<bool(const QString &)> oneOf(Keywords keywords, bool orContainingFft = false)
+{
+    return [keywords = std::move(keywords), orContainingFft](const QString &keyword) {
+        return keywords.contains(keyword) ||
+               (orContainingFft && keyword.contains(QLatin1String("fft")));
+    };
+}
+
+void set(QObject *widget, const char *name, const QVariant &value)
+{
+    widget->setProperty(name, value);
+}
+
+QVariant recordedValue(const AnswerSlot &slot)
+{
+    if (const auto *one = std::get_if<AnswerData>(&slot))
+        return QVariant::fromValue(*one);
+    if (const auto *list = std::get_if<QList<AnswerData>>(&slot))
+        return QVariant::fromValue(*list);
+    return {};
+}
+
+// Inputs every widget but the information page takes.
+void revisit(QObject *widget, const QuestionContext &context)
+{
+    set(widget, "backSelected", context.backSelected);
+    set(widget, "backAnswerData", recordedValue(context.recorded));
+}
+
+// Only single-choice and picture questions start with the skip recorded for them.
+void recordedSkip(QObject *widget, const QuestionContext &context)
+{
+    if (context.recordedSkip > 0) {
+        set(widget, "skipValue", context.recordedSkip);
+        set(widget, "skip", true);
+    }
+}
+
+qint32 firstOptionId(const QuestionContext &context)
+{
+    return context.options.isEmpty() ? 0 : context.options.first().id;
+}
+
+void buttonSlots(QObject *widget, const QuestionContext &context, int slotCount, bool withAll)
+{
+    const QList<Answer> filled = filledSlots(context.options, slotCount);
+    for (int k = 0; k < filled.size(); ++k) {
+        const Answer &option = filled.at(k);
+        const QByteArray prefix = "btn" + QByteArray::number(k + 1);
+        set(widget, prefix + "ID", option.id);
+        set(widget, prefix + "Label", option.text);
+        set(widget, prefix + "SkipValue", option.skipValue);
+        if (withAll) {
+            set(widget, prefix + "Score", option.score);
+            set(widget, prefix + "Tag", option.tag);
+        }
+    }
+}
+
+void fillSingleChoice(QObject *widget, const QuestionContext &context)
+{
+    const Question &question = context.question;
+    set(widget, "qID", question.id);
+    set(widget, "questionLabel", question.text);
+    buttonSlots(widget, context, 6, true);
+    set(widget, "nextLabel", QStringLiteral("Next"));
+    set(widget, "backLabel", QStringLiteral("Back"));
+    recordedSkip(widget, context);
+    set(widget, "required", question.required);
+    set(widget, "status",
+        question.type == QLatin1String("_fft") ? QStringLiteral("picture") : question.tag);
+    revisit(widget, context);
+}
+
+void fillMultiChoice(QObject *widget, const QuestionContext &context)
+{
+    set(widget, "qID", context.question.id);
+    set(widget, "questionLabel", context.question.text);
+    buttonSlots(widget, context, 6, false);
+    set(widget, "nextLabel", QStringLiteral("Next"));
+    set(widget, "backLabel", QStringLiteral("Back"));
+    set(widget, "required", context.question.required);
+    revisit(widget, context);
+}
+
+void fillFreeText(QObject *widget, const QuestionContext &context)
+{
+    // Only reached with at least one option: the screen shows the project error otherwise.
+    const Question &question = context.question;
+    set(widget, "qID", question.id);
+    set(widget, "qText", question.text);
+    set(widget, "aID", firstOptionId(context));
+    set(widget, "questionType", question.type);
+    if (!context.options.isEmpty() && context.options.first().skipValue > 0) {
+        set(widget, "skip", true);
+        set(widget, "skipValue", context.options.first().skipValue);
+    }
+    set(widget, "required", question.required);
+    static const Keywords numberKeywords = {QStringLiteral("n"), QStringLiteral("registerMobile"),
+                                            QStringLiteral("registerHouseNumber")};
+    if (numberKeywords.contains(question.type))
+        set(widget, "setting", QStringLiteral("number"));
+    else if (question.type == QLatin1String("registerEmail"))
+        set(widget, "setting", QStringLiteral("email"));
+    revisit(widget, context);
+}
+
+void fillFreeTextScore(QObject *widget, const QuestionContext &context)
+{
+    set(widget, "qID", context.question.id);
+    set(widget, "qText", context.question.text);
+    set(widget, "aID", firstOptionId(context));
+    revisit(widget, context);
+}
+
+void fillFreeTextConfirm(QObject *widget, const QuestionContext &context)
+{
+    fillFreeTextScore(widget, context);
+    set(widget, "required", context.question.required);
+}
+
+void fillScale(QObject *widget, const QuestionContext &context)
+{
+    set(widget, "questionID", context.question.id);
+    set(widget, "questionText", context.question.text);
+    set(widget, "answerID", firstOptionId(context));
+    revisit(widget, context);
+}
+
+void fillSlider(QObject *widget, const QuestionContext &context)
+{
+    fillScale(widget, context);
+    const QString tag = context.options.isEmpty() ? QString() : context.options.first().tag;
+    if (tag.isEmpty())
+        return; // the widget keeps its defaults
+    // useColour:maximum:minimum:snapInterval; missing or non-numeric parts leave the default.
+    const QStringList parts = tag.split(QLatin1Char(':'));
+    set(widget, "useColour", parts.at(0));
+    const char *numbers[] = {"maximum", "minimum", "snapInterval"};
+    for (int k = 0; k < 3 && k + 1 < parts.size(); ++k) {
+        bool ok = false;
+        const double value = parts.at(k + 1).toDouble(&ok);
+        if (ok)
+            set(widget, numbers[k], value);
+    }
+}
+
+QVariantMap listItem(const Answer &option, bool withTag)
+{
+    QVariantMap item{{QStringLiteral("id"), option.id},
+                     {QStringLiteral("text"), option.text},
+                     {QStringLiteral("skipValue"), option.skipValue}};
+    if (withTag)
+        item.insert(QStringLiteral("tag"), option.tag);
+    return item;
+}
+
+void fillListOne(QObject *widget, const QuestionContext &context)
+{
+    set(widget, "questionID", context.question.id);
+    set(widget, "questionText", context.question.text);
+    QList<Answer> options = context.options;
+    if (context.question.type == QLatin1String("dropDownListService"))
+        std::stable_sort(options.begin(), options.end(), [](const Answer &a, const Answer &b) {
+            return a.text < b.text;
+        });
+    QVariantList items;
+    for (const Answer &option : options)
+        items.append(listItem(option, true));
+    set(widget, "answers", items);
+    set(widget, "required", context.question.required);
+    revisit(widget, context);
+}
+
+void fillListMulti(QObject *widget, const QuestionContext &context)
+{
+    set(widget, "questionID", context.question.id);
+    set(widget, "questionText", context.question.text);
+    QVariantList items;
+    for (const Answer &option : context.options)
+        if (!option.text.isEmpty())
+            items.append(listItem(option, false));
+    set(widget, "answers", items);
+    set(widget, "required", context.question.required);
+    revisit(widget, context);
+}
+
+void fillInformation(QObject *widget, const QuestionContext &context)
+{
+    set(widget, "qID", context.question.id);
+    set(widget, "heading", context.question.text);
+    set(widget, "detail",
+        context.options.isEmpty() ? QString() : context.options.first().text);
+}
+
+void fillPicture(QObject *widget, const QuestionContext &context)
+{
+    set(widget, "qID", context.question.id);
+    set(widget, "questionLabel", context.question.text);
+    buttonSlots(widget, context, 4, false);
+    recordedSkip(widget, context);
+    revisit(widget, context);
+}
+
+template <typename T> T *control(QObject *widget, const char *name)
+{
+    return qobject_cast<T *>(widget->property(name).value<QObject *>());
+}
+
+void placedPicture(QObject *widget)
+{
+    if (auto *next = control<ButtonControl>(widget, "next"))
+        next->setText(QStringLiteral("Next"));
+    if (auto *back = control<ButtonControl>(widget, "back"))
+        back->setText(QStringLiteral("Back"));
+    for (const char *tile : {"one", "two", "three", "four"})
+        if (auto *item = control<Control>(widget, tile))
+            item->setOpacity(1.0);
+    if (auto *next = control<Control>(widget, "next"))
+        next->hide();
+}
+
+void fillDateTime(QObject *widget, const QuestionContext &context)
+{
+    const QString &type = context.question.type;
+    set(widget, "setting",
+        type == QLatin1String("d")   ? QStringLiteral("date")
+        : type == QLatin1String("t") ? QStringLiteral("time")
+                                     : QStringLiteral("dateAndTime"));
+    set(widget, "qID", context.question.id);
+    set(widget, "qText", context.question.text);
+    set(widget, "aID", firstOptionId(context));
+    revisit(widget, context);
+}
+
+} // namespace
+
+const QList<Row> &table()
+{
+    static const QList<Row> rows = {
+        {SingleChoiceRow, QStringLiteral("MultiChoiceOne"),
+         oneOf({"multipleChoice", "Multiple Choice", "mc", "fft", "multipleChoiceService"}, true),
+         fillSingleChoice, {}},
+        {MultiChoiceRow, QStringLiteral("MultiChoiceMulti"),
+         oneOf({"multipleChoiceMulti", "mcm"}), fillMultiChoice, {}},
+        {FreeTextRow, QStringLiteral("FreeText"),
+         oneOf({"freeText", "ft", "Free text", "freeTextNHS", "identifier", "n",
+                "registerMobile", "registerEmail", "registerHouseNumber", "registerPostCode"}),
+         fillFreeText, {}},
+        {FreeTextScoreRow, QStringLiteral("FreeTextScore"), oneOf({"freeTextScore"}),
+         fillFreeTextScore, {}},
+        {FreeTextConfirmRow, QStringLiteral("FreeTextConfirm"), oneOf({"freeTextConfirm", "ftc"}),
+         fillFreeTextConfirm, {}},
+        {ElevenPointRow, QStringLiteral("ElevenPointScale"), oneOf({"elevenPoint"}), fillScale,
+         {}},
+        {SliderRow, QStringLiteral("Slider"), oneOf({"slider"}), fillSlider, {}},
+        {ListOneRow, QStringLiteral("ListQuestionOne"),
+         oneOf({"dropDownList", "dropDownListService"}), fillListOne, {}},
+        {ListMultiRow, QStringLiteral("ListQuestionMulti"), oneOf({"dropDownListMulti"}),
+         fillListMulti, {}},
+        {InformationRow, QStringLiteral("InformationPage"), oneOf({"information"}),
+         fillInformation, {}},
+        {PictureRow, QStringLiteral("PictureQuestion"), oneOf({"picture"}), fillPicture,
+         placedPicture},
+        {DateTimeRow, QStringLiteral("DateTime"), oneOf({"d", "t", "dt"}), fillDateTime, {}},
+        {UnsupportedRow, QString(), [](const QString &) { return true; }, {}, {}},
+    };
+    return rows;
+}
+
+const Row &rowFor(const QString &keyword)
+{
+    for (const Row &row : table())
+        if (row.matches(keyword))
+            return row;
+    return table().last();
+}
+
+QList<Answer> filledSlots(const QList<Answer> &options, int slotCount)
+{
+    if (options.size() < 2)
+        return {};
+    return options.mid(0, slotCount);
+}
+
+} // namespace SurveyHomeDispatch
