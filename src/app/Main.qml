@@ -1,11 +1,129 @@
 import QtQuick
 import QtQuick.Window
+// Qualified: the kit has a Keyboard type of its own.
+import QtQuick.VirtualKeyboard as VirtualKeyboard
+import Pollen
 
+// The application's only window. The shell decides which screens show; this file stacks
+// their views, shows the splash picture until start-up has run, and holds the on-screen
+// keyboard, above which the content shrinks while it is open. main() shows it, full screen
+// unless the settings ask for a window.
 Window {
     id: window
     objectName: "window"
+    required property Pollen shell
+
     width: 1024
     height: 768
-    visible: true
-    title: "Pollen"
+    title: qsTr("Pollen")
+    color: "#FFFFFF"
+
+    Item {
+        id: content
+        objectName: "content"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: inputPanel.visible && inputPanel.active ? inputPanel.y : window.height
+        clip: true
+        focus: true
+
+        state: window.shell.currentState
+        states: [
+            State {
+                name: "state1"
+                PropertyChanges { target: setUp; visible: true }
+                PropertyChanges { target: survey; visible: false }
+            },
+            State {
+                name: "state2"
+                PropertyChanges { target: setUp; visible: false }
+                PropertyChanges { target: survey; visible: true }
+            }
+        ]
+
+        // Set-up: sign-in, wizard and holding page, one above the other in that order.
+        Item {
+            id: setUp
+            objectName: "setUp"
+            anchors.fill: parent
+
+            SignInView {
+                anchors.fill: parent
+                screen: window.shell.signin
+            }
+
+            // Until the wizard's view lands.
+            Rectangle {
+                objectName: "logInView"
+                anchors.fill: parent
+                visible: window.shell.login.visible
+                color: "#F4F7F9"
+            }
+
+            Rectangle {
+                objectName: "holdingPage"
+                anchors.fill: parent
+                visible: window.shell.holdingPage.visible
+                color: "#FFFFFF"
+
+                Image {
+                    anchors.fill: parent
+                    visible: source != ""
+                    source: window.shell.holdingPage.source
+                    fillMode: Image.PreserveAspectFit
+                }
+            }
+        }
+
+        // Survey: made when the shell first enters its state, then kept.
+        Loader {
+            id: survey
+            objectName: "survey"
+            anchors.fill: parent
+            active: window.shell.home !== null
+            // Until the survey screen's view lands.
+            sourceComponent: Component {
+                Rectangle {
+                    objectName: "surveyHomeView"
+                    color: "#FFFFFF"
+                }
+            }
+        }
+    }
+
+    // Shown unscaled until start-up has run.
+    Rectangle {
+        objectName: "splash"
+        anchors.fill: parent
+        visible: !window.shell.started
+        color: "#FFFFFF"
+        clip: true
+
+        Image {
+            anchors.centerIn: parent
+            visible: source != ""
+            source: window.shell.splashSource
+            fillMode: Image.Pad
+        }
+    }
+
+    // The on-screen keyboard slides up from the bottom edge while a text field has the focus.
+    VirtualKeyboard.InputPanel {
+        id: inputPanel
+        objectName: "inputPanel"
+        z: 99
+        visible: window.shell.keyboard
+        width: window.width
+        y: inputPanel.active ? window.height - inputPanel.height : window.height
+    }
+
+    Connections {
+        target: Keyboard
+        function onDismissRequested() {
+            // Taking the focus from the text field closes the panel (the shell also tells the
+            // input method to hide).
+            content.forceActiveFocus()
+        }
+    }
 }

@@ -1,34 +1,103 @@
 #include "classes/StorageDirectory.h"
+#include "components/UiLogging.h"
+#include "Pollen.h"
+#include "services/NetworkAccess.h"
 #include "services/Settings.h"
 
+#include <memory>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(PollenPlugin)
 
+namespace {
+
+// Not a setting of the app: used by the start-up test to quit once the first frame after
+// start-up has been drawn.
+const QString smokeTestOption = QStringLiteral("--smoke-test");
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const bool smokeTest = arguments.removeAll(smokeTestOption) > 0;
+
+    QString error;
+    const Settings settings =
+        Settings::fromArguments(arguments, QProcessEnvironment::systemEnvironment(), &error);
+
+    // The input method is chosen when the application object is made, so this comes first.
+    if (settings.keyboard)
+        qputenv("QT_IM_MODULE", QByteArrayLiteral("qtvirtualkeyboard"));
+
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pollen"));
     QCoreApplication::setApplicationVersion(QStringLiteral(POLLEN_VERSION));
-
-    QString error;
-    const Settings settings = Settings::fromArguments(app.arguments(),
-                                                      QProcessEnvironment::systemEnvironment(), &error);
     if (!error.isEmpty())
-        qWarning("%s", qPrintable(error));
+        qCWarning(lcUi).noquote() << error;
     if (!settings.storageDir.isEmpty())
         StorageDirectory::setPath(settings.storageDir);
 
+    SecureNetworkAccessManager *network = NetworkAccess::createManager(settings, &app);
+    Pollen shell(network, settings);
+    QQmlEngine::setObjectOwnership(&shell, QQmlEngine::CppOwnership);
+
     QQmlApplicationEngine engine;
-    QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreated, &app,
-        [](QObject *object, const QUrl &) {
-            if (!object)
-                QCoreApplication::exit(1);
-        },
-        Qt::QueuedConnection);
+    // The module Pollen (its qmldir and QML files) is compiled in at qrc:/Pollen/.
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({{QStringLiteral("shell"), QVariant::fromValue(&shell)}});
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &app,
+                     [&shell, smokeTest](QObject *object, const QUrl &) {
+                         auto *window = qobject_cast<QQuickWindow *>(object);
+                         if (!window)
+                             return;
+                         shell.windowCreated();
+                         // Application complete: once the first frame (the splash picture) is on
+                         // screen.
+                         struct FirstFrame
+                         {
+                             bool seen = false;
+                             QMetaObject::Connection connection;
+                         };
+                         auto first = std::make_shared<FirstFrame>();
+                         first->connection = QObject::connect(
+                             window, &QQuickWindow::frameSwapped, &shell,
+                             [&shell, window, first, smokeTest] {
+                                 if (first->seen)
+                                     return;
+                                 first->seen = true;
+                                 QObject::disconnect(first->connection);
+                                 QTimer::singleShot(0, &shell, [&shell, window, smokeTest] {
+                                     shell.init();
+                                     if (smokeTest)
+                                         QObject::connect(window, &QQuickWindow::frameSwapped, qApp,
+                                                          [] { QCoreApplication::exit(0); });
+                                 });
+                             },
+                             Qt::QueuedConnection);
+                     });
+    if (smokeTest) {
+        // A window that never draws fails the start-up test instead of hanging it.
+        QTimer::singleShot(30000, &app, [] {
+            qCWarning(lcUi) << "no frame was drawn";
+            QCoreApplication::exit(2);
+        });
+    }
     engine.load(QUrl(QStringLiteral("qrc:/Pollen/app/Main.qml")));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window) {
+        qCWarning(lcUi) << "the main window could not be created";
+        return 1;
+    }
+    if (settings.windowed)
+        window->show();
+    else
+        window->showFullScreen();
     return app.exec();
 }

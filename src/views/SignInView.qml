@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Layouts
+import Pollen
+
+// The sign-in screen: a card with the e-mail address, the password, the sign-in button and the
+// message line. Every drawn item forwards to its control; the screen decides everything.
+Item {
+    id: view
+    objectName: "signInView"
+    required property SignIn screen
+
+    visible: screen.visible
+    enabled: screen.enabled
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "#E3F2F8" }
+            GradientStop { position: 1.0; color: "#FFFFFF" }
+        }
+    }
+
+    Rectangle {
+        id: card
+        anchors.centerIn: parent
+        width: Math.min(parent.width * 0.9, 600)
+        height: Math.min(parent.height - 16, column.implicitHeight + 2 * column.anchors.margins)
+        radius: 20
+        color: "#FFFFFF"
+        border.width: 2
+        border.color: "#D5E3EA"
+        clip: true
+
+        ColumnLayout {
+            id: column
+            anchors.fill: parent
+            anchors.margins: Math.min(36, view.height / 24)
+            spacing: Math.min(20, view.height / 36)
+
+            LabelDrawing {
+                control: view.screen.title
+                Layout.fillWidth: true
+                pixelSize: 30
+                bold: true
+                color: "#0091C9"
+                horizontalAlignment: Text.AlignHCenter
+            }
+
+            TextBoxDrawing {
+                id: emailBox
+                control: view.screen.email
+                Layout.fillWidth: true
+                Layout.preferredHeight: 60
+            }
+
+            TextBoxDrawing {
+                id: passwordBox
+                control: view.screen.password
+                Layout.fillWidth: true
+                Layout.preferredHeight: 60
+            }
+
+            ButtonDrawing {
+                control: view.screen.signInButton
+                Layout.fillWidth: true
+                Layout.preferredHeight: 64
+            }
+
+            LabelDrawing {
+                control: view.screen.output
+                Layout.fillWidth: true
+                Layout.minimumHeight: 52
+                pixelSize: 20
+                color: "#C62828"
+                horizontalAlignment: Text.AlignHCenter
+            }
+        }
+    }
+
+    // Enter in the e-mail field moves on to the password; it never signs in.
+    Connections {
+        target: view.screen.email
+        function onAccepted() { passwordBox.editor.forceActiveFocus() }
+    }
+}

@@ -1,0 +1,477 @@
+#include "DevServerFixture.h"
+#include "QmlWarnings.h"
+#include "TempStorage.h"
+
+#include "app/Platform.h"
+#include "app/Pollen.h"
+#include "classes/CreateSQLiteTables.h"
+#include "classes/ObjectToFile.h"
+#include "classes/SQLiteFunctions.h"
+#include "services/GetPointsService.h"
+#include "services/GetProjectsService.h"
+#include "services/NetworkAccess.h"
+#include "views/LogIn.h"
+#include "views/SignIn.h"
+#include "views/SurveyHome.h"
+
+#include <memory>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(PollenPlugin)
+
+namespace {
+
+const QString databaseFileName = QStringLiteral("pollen.db");
+const QString timeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString chosenArea = QStringLiteral("Ward 3");
+
+SetupDataPtr readSetupFile()
+{
+    return ObjectToFile::readObjectFromFile(Pollen::setupFileName);
+}
+
+} // namespace
+
+class PollenTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void newDeviceStartsOnSignIn();
+    void storedCredentialsWithoutProjectInitialiseTheWizardTwice();
+    void fullySetUpDeviceStartsOnTheSurvey();
+    void signingInStartsTheWizardInFirstMode();
+    void finishSavesAndStartsTheSurvey();
+    void settingsAge_data();
+    void settingsAge();
+    void settingsWithoutSetupFileAreIgnored();
+    void projectRefreshSucceeds();
+    void projectRefreshFails();
+    void updateSurveyWithoutSetupFileIsIgnored();
+    void exitAsksFirst_data();
+    void exitAsksFirst();
+    void ageOfTimeStamps_data();
+    void ageOfTimeStamps();
+
+private:
+    std::unique_ptr<Pollen> makeShell();
+    // Window creation, then application complete.
+    std::unique_ptr<Pollen> startShell();
+    void storeCredentials();
+    // The reference service's projects, stored as a synchronisation would; the first id.
+    qint32 storeFixtureProjects();
+    void writeSetupFile(qint32 surveyID, const std::optional<QString> &lastUpdate,
+                        const QString &appVersion = QStringLiteral("0.0.1"));
+
+    DevServerFixture m_server;
+    std::unique_ptr<TempStorage> m_storage;
+    SecureNetworkAccessManager *m_manager = nullptr;
+    int m_quits = 0;
+};
+
+void PollenTest::initTestCase()
+{
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+    m_manager = m_server.createManager(this);
+    Platform::instance()->quitFunction = [this] { ++m_quits; };
+}
+
+void PollenTest::init()
+{
+    failOnQmlWarnings();
+    m_storage = std::make_unique<TempStorage>();
+    m_server.clearFaults();
+    m_server.server().clearRequests();
+    m_quits = 0;
+}
+
+void PollenTest::cleanup()
+{
+    m_storage.reset();
+}
+
+std::unique_ptr<Pollen> PollenTest::makeShell()
+{
+    return std::make_unique<Pollen>(m_manager, m_server.settings());
+}
+
+std::unique_ptr<Pollen> PollenTest::startShell()
+{
+    auto shell = makeShell();
+    shell->windowCreated();
+    shell->init();
+    return shell;
+}
+
+void PollenTest::storeCredentials()
+{
+    CreateSQLiteTables::createTables(databaseFileName);
+    SQLiteFunctions::saveKeys(databaseFileName, 5, DevServerFixture::demoKey(),
+                              DevServerFixture::demoSecret(), 21, QString());
+}
+
+qint32 PollenTest::storeFixtureProjects()
+{
+    CreateSQLiteTables::createTables(databaseFileName);
+    GetProjectsService projects(m_manager, m_server.settings());
+    projects.databaseFileName = databaseFileName;
+    QSignalSpy results(&projects, &HttpService::result);
+    projects.send({{QStringLiteral("key"), DevServerFixture::demoKey()},
+                   {QStringLiteral("secret"), DevServerFixture::demoSecret()}});
+    if (!results.wait(20000))
+        return 0;
+    const QList<ProjectPtr> stored = SQLiteFunctions::readProjects(databaseFileName);
+    return stored.isEmpty() ? 0 : stored.first()->id;
+}
+
+void PollenTest::writeSetupFile(qint32 surveyID, const std::optional<QString> &lastUpdate,
+                                const QString &appVersion)
+{
+    SetupData record;
+    record.setSurveyID(surveyID);
+    record.setServiceID(11);
+    record.setServiceName(chosenArea);
+    record.setAppVersion(appVersion);
+    record.setLastUpdate(lastUpdate);
+    record.setCurrentServiceName(chosenArea);
+    QVERIFY(ObjectToFile::writeObjectToFile(record, Pollen::setupFileName));
+}
+
+void PollenTest::newDeviceStartsOnSignIn()
+{
+    auto shell = makeShell();
+    QCOMPARE(shell->currentState(), QStringLiteral("state1"));
+    QVERIFY(!shell->isStarted());
+    QVERIFY(shell->signin()->isVisible());
+    QVERIFY(!shell->login()->isVisible());
+    QVERIFY(!shell->holdingPage()->isVisible());
+    QCOMPARE(shell->databaseFileName(), databaseFileName);
+
+    QSignalSpy signedin(shell->signin(), &SignIn::signedin);
+    shell->windowCreated();
+    shell->init();
+
+    QCOMPARE(signedin.count(), 0);
+    QVERIFY(shell->isStarted());
+    QCOMPARE(shell->currentState(), QStringLiteral("state1"));
+    QVERIFY(shell->signin()->isVisible());
+    QVERIFY(!shell->login()->isVisible());
+    QVERIFY(!shell->holdingPage()->isVisible());
+    QVERIFY(!shell->home());
+    QCOMPARE(shell->appVersion(), QStringLiteral(POLLEN_VERSION));
+    QVERIFY(QFile::exists(m_storage->filePath(databaseFileName)));
+    QVERIFY(!readSetupFile());
+    QVERIFY(m_server.server().requests().isEmpty());
+}
+
+void PollenTest::storedCredentialsWithoutProjectInitialiseTheWizardTwice()
+{
+    storeCredentials();
+    writeSetupFile(0, QStringLiteral("2026-01-01 08:00:00"));
+
+    auto shell = makeShell();
+    // Window creation: the sign-in screen finds the credentials and the wizard starts at once.
+    shell->windowCreated();
+    QVERIFY(!shell->signin()->isVisible());
+    QVERIFY(shell->login()->isVisible());
+    QCOMPARE(shell->login()->loginStatus(), QString());
+    const SetupDataPtr first = shell->login()->setupData();
+    QVERIFY(first);
+    QCOMPARE(first->serviceName(), chosenArea);
+    // The wizard's init clears the area last chosen.
+    QVERIFY(!first->currentServiceName());
+
+    // Application complete: the wizard gets the record read afresh and starts again.
+    shell->init();
+    QCOMPARE(shell->currentState(), QStringLiteral("state1"));
+    const SetupDataPtr second = shell->login()->setupData();
+    QVERIFY(second);
+    QVERIFY(second != first);
+    QCOMPARE(second->serviceName(), chosenArea);
+    QVERIFY(!second->currentServiceName());
+    QVERIFY(!shell->home());
+    // Ordinary mode both times: nothing was asked of the server.
+    QVERIFY(m_server.requestsTo(QStringLiteral("/api/v1/points")).isEmpty());
+    QCOMPARE(shell->login()->getProjects()->pendingRequests(), 0);
+}
+
+void PollenTest::fullySetUpDeviceStartsOnTheSurvey()
+{
+    storeCredentials();
+    const qint32 projectId = storeFixtureProjects();
+    QVERIFY(projectId != 0);
+    writeSetupFile(projectId, QStringLiteral("2026-01-01 08:00:00"), QStringLiteral("0.0.1"));
+
+    auto shell = makeShell();
+    shell->windowCreated();
+    // The wizard was started in the background because the credentials came first.
+    QVERIFY(shell->login()->isVisible());
+    QVERIFY(!shell->login()->setupData()->currentServiceName());
+
+    shell->init();
+    QCOMPARE(shell->currentState(), QStringLiteral("state2"));
+    QVERIFY(shell->home());
+    const SetupDataPtr running = shell->home()->setupData();
+    QVERIFY(running);
+    QCOMPARE(running->surveyID(), projectId);
+    // The record in memory carries this version; the file keeps the one last saved.
+    QCOMPARE(running->appVersion(), QStringLiteral(POLLEN_VERSION));
+    QCOMPARE(readSetupFile()->appVersion(), QStringLiteral("0.0.1"));
+    // The survey screen found its project: it did not ask for the settings.
+    QCOMPARE(shell->currentState(), QStringLiteral("state2"));
+}
+
+void PollenTest::signingInStartsTheWizardInFirstMode()
+{
+    auto shell = startShell();
+    QSignalSpy points(shell->login()->getPoints(), &HttpService::result);
+    QSignalSpy signedin(shell->signin(), &SignIn::signedin);
+    shell->signin()->email()->type(DevServerFixture::demoEmail());
+    shell->signin()->password()->type(DevServerFixture::demoPassword());
+    shell->signin()->signInButton()->tap();
+    QTRY_COMPARE_WITH_TIMEOUT(signedin.count(), 1, 20000);
+
+    QCOMPARE(shell->currentState(), QStringLiteral("state1"));
+    QVERIFY(!shell->signin()->isVisible());
+    QVERIFY(shell->login()->isVisible());
+    // A fresh sign-in: the wizard downloads the areas (first sign-in mode).
+    QCOMPARE(shell->login()->getPoints()->pendingRequests() + points.count(), 1);
+    QVERIFY(points.wait(20000) || points.count() == 1);
+}
+
+void PollenTest::finishSavesAndStartsTheSurvey()
+{
+    storeCredentials();
+    const qint32 projectId = storeFixtureProjects();
+    QVERIFY(projectId != 0);
+    auto shell = startShell();
+
+    const SetupDataPtr record = shell->login()->setupData();
+    QVERIFY(record);
+    record->setSurveyID(projectId);
+    record->setServiceID(11);
+    record->setLoggedIn(true);
+    emit shell->login()->finish();
+
+    QCOMPARE(shell->currentState(), QStringLiteral("state2"));
+    QVERIFY(shell->home());
+    // One record, shared: what the wizard filled in is what the survey runs from.
+    QCOMPARE(shell->home()->setupData(), record);
+    QCOMPARE(shell->home()->currentState(), QStringLiteral("state1"));
+    QCOMPARE(record->appVersion(), QStringLiteral(POLLEN_VERSION));
+    const SetupDataPtr saved = readSetupFile();
+    QVERIFY(saved);
+    QCOMPARE(saved->surveyID(), projectId);
+    QCOMPARE(saved->appVersion(), QStringLiteral(POLLEN_VERSION));
+    QVERIFY(saved->loggedIn());
+}
+
+void PollenTest::settingsAge_data()
+{
+    QTest::addColumn<std::optional<QString>>("lastUpdate");
+    QTest::addColumn<qint64>("ageMs");
+    QTest::addColumn<bool>("synchronises");
+
+    const std::optional<QString> stamp = QStringLiteral("2026-03-28 09:15:00");
+    const qint64 day = 24LL * 60 * 60 * 1000;
+    QTest::newRow("one hour") << stamp << qint64(60 * 60 * 1000) << false;
+    QTest::newRow("exactly 24 h") << stamp << day << false;
+    QTest::newRow("24 h and 1 ms") << stamp << day + 1 << true;
+    QTest::newRow("30 days") << stamp << 30 * day << true;
+    QTest::newRow("no lastUpdate") << std::optional<QString>() << qint64(0) << true;
+    QTest::newRow("unreadable lastUpdate")
+        << std::optional<QString>(QStringLiteral("yesterday")) << qint64(0) << true;
+}
+
+void PollenTest::settingsAge()
+{
+    QFETCH(std::optional<QString>, lastUpdate);
+    QFETCH(qint64, ageMs);
+    QFETCH(bool, synchronises);
+
+    storeCredentials();
+    const qint32 projectId = storeFixtureProjects();
+    QVERIFY(projectId != 0);
+    writeSetupFile(projectId, lastUpdate);
+    auto shell = startShell();
+    QCOMPARE(shell->currentState(), QStringLiteral("state2"));
+
+    const QDateTime base = QDateTime::fromString(
+        lastUpdate.value_or(QStringLiteral("2026-03-28 09:15:00")), timeFormat);
+    const QDateTime now = (base.isValid() ? base : QDateTime::currentDateTime()).addMSecs(ageMs);
+    shell->clock = [now] { return now; };
+    LogIn *wizard = shell->login();
+    wizard->back()->show();
+    wizard->next()->show();
+    wizard->reset()->show();
+    wizard->cancelreset()->show();
+    wizard->showLabel()->hide();
+
+    emit shell->home()->gotoSettings();
+
+    QCOMPARE(shell->currentState(), QStringLiteral("state1"));
+    QVERIFY(wizard->showLabel()->isVisible());
+    QVERIFY(!wizard->back()->isVisible());
+    QVERIFY(!wizard->next()->isVisible());
+    QVERIFY(!wizard->reset()->isVisible());
+    QVERIFY(!wizard->cancelreset()->isVisible());
+    QCOMPARE(wizard->setupData()->surveyID(), projectId);
+
+    // A synchronisation asks for the projects at once and leaves the record's chosen area;
+    // init sends nothing and clears it.
+    QCOMPARE(wizard->getProjects()->pendingRequests() == 1, synchronises);
+    QCOMPARE(wizard->setupData()->currentServiceName().has_value(), synchronises);
+    if (synchronises) {
+        QSignalSpy projects(wizard->getProjects(), &HttpService::result);
+        QVERIFY(projects.wait(20000));
+    }
+}
+
+void PollenTest::settingsWithoutSetupFileAreIgnored()
+{
+    storeCredentials();
+    const qint32 projectId = storeFixtureProjects();
+    writeSetupFile(projectId, QStringLiteral("2026-01-01 08:00:00"));
+    auto shell = startShell();
+    QCOMPARE(shell->currentState(), QStringLiteral("state2"));
+    QVERIFY(QFile::remove(m_storage->filePath(Pollen::setupFileName)));
+
+    emit shell->home()->gotoSettings();
+    QCOMPARE(shell->currentState(), QStringLiteral("state2"));
+    QCOMPARE(shell->login()->getProjects()->pendingRequests(), 0);
+}
+
+void PollenTest::projectRefreshSucceeds()
+{
+    storeCredentials();
+    const qint32 projectId = storeFixtureProjects();
+    writeSetupFile(projectId, QStringLiteral("2026-01-01 08:00:00"), QStringLiteral("0.0.1"));
+    auto shell = startShell();
+    QCOMPARE(shell->currentState(), QStringLiteral("state2"));
+
+    QSignalSpy updated(shell->login(), &LogIn::updated);
+    emit shell->home()->updateSurvey();
+    QCOMPARE(shell->currentState(), QStringLiteral("state1"));
+    QVERIFY(!shell->login()->isVisible());
+    QVERIFY(shell->holdingPage()->isVisible());
+
+    QVERIFY(updated.count() == 1 || updated.wait(20000));
+    QVERIFY(!shell->holdingPage()->isVisible());
+    QCOMPARE(shell->currentState(), QStringLiteral("state2"));
+    QVERIFY(shell->login()->isVisible());
+    QCOMPARE(shell->home()->setupData(), shell->login()->setupData());
+    QCOMPARE(shell->home()->currentState(), QStringLiteral("state1"));
+    const SetupDataPtr saved = readSetupFile();
+    QCOMPARE(saved->surveyID(), projectId);
+    QCOMPARE(saved->appVersion(), QStringLiteral(POLLEN_VERSION));
+}
+
+void PollenTest::projectRefreshFails()
+{
+    storeCredentials();
+    const qint32 projectId = storeFixtureProjects();
+    writeSetupFile(projectId, QStringLiteral("2026-01-01 08:00:00"));
+    auto shell = startShell();
+
+    m_server.failNext(GetProjectsService::path, 500, 10);
+    m_server.failNext(QStringLiteral("/api/v1/points"), 500, 10);
+    QSignalSpy failed(shell->login(), &LogIn::updateFailed);
+    emit shell->home()->updateSurvey();
+    QVERIFY(shell->holdingPage()->isVisible());
+    QVERIFY(failed.count() == 1 || failed.wait(20000));
+
+    QVERIFY(!shell->holdingPage()->isVisible());
+    QVERIFY(shell->login()->isVisible());
+    QCOMPARE(shell->currentState(), QStringLiteral("state1"));
+
+    // From now on the wizard's exit quits (after the notice).
+    shell->login()->exit()->show();
+    shell->login()->setEnabled(true);
+    shell->login()->exit()->setEnabled(true);
+    shell->login()->exit()->tap();
+    QVERIFY(m_quits >= 1);
+}
+
+void PollenTest::updateSurveyWithoutSetupFileIsIgnored()
+{
+    storeCredentials();
+    const qint32 projectId = storeFixtureProjects();
+    writeSetupFile(projectId, QStringLiteral("2026-01-01 08:00:00"));
+    auto shell = startShell();
+    QVERIFY(QFile::remove(m_storage->filePath(Pollen::setupFileName)));
+
+    emit shell->home()->updateSurvey();
+    QCOMPARE(shell->currentState(), QStringLiteral("state2"));
+    QVERIFY(!shell->holdingPage()->isVisible());
+    QVERIFY(!shell->login()->quickUpdate());
+}
+
+void PollenTest::exitAsksFirst_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("nobody objects") << false;
+    QTest::newRow("a listener cancels") << true;
+}
+
+void PollenTest::exitAsksFirst()
+{
+    QFETCH(bool, cancel);
+    auto shell = makeShell();
+    int notices = 0;
+    const auto connection =
+        connect(Platform::instance(), &Platform::exiting, this, [&](ExitNotice *notice) {
+            ++notices;
+            if (cancel)
+                notice->cancel();
+        });
+    shell->exit_clickHandler();
+    disconnect(connection);
+    QCOMPARE(notices, 1);
+    QCOMPARE(m_quits, cancel ? 0 : 1);
+}
+
+void PollenTest::ageOfTimeStamps_data()
+{
+    QTest::addColumn<std::optional<QString>>("lastUpdate");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<std::optional<qint64>>("age");
+
+    QTest::newRow("absent") << std::optional<QString>() << "2026-05-01 00:00:00"
+                            << std::optional<qint64>();
+    QTest::newRow("garbage") << std::optional<QString>(QStringLiteral("soon"))
+                             << "2026-05-01 00:00:00" << std::optional<qint64>();
+    QTest::newRow("empty") << std::optional<QString>(QString()) << "2026-05-01 00:00:00"
+                           << std::optional<qint64>();
+    QTest::newRow("one second") << std::optional<QString>(QStringLiteral("2026-05-01 00:00:00"))
+                                << "2026-05-01 00:00:01" << std::optional<qint64>(1000);
+    // Far beyond what 32 bits hold: no narrowing.
+    QTest::newRow("ten years") << std::optional<QString>(QStringLiteral("2016-05-01 13:00:00"))
+                               << "2026-05-01 13:00:00"
+                               << std::optional<qint64>(
+                                      QDateTime::fromString("2016-05-01 13:00:00", timeFormat)
+                                          .msecsTo(QDateTime::fromString("2026-05-01 13:00:00",
+                                                                         timeFormat)));
+    QTest::newRow("in the future")
+        << std::optional<QString>(QStringLiteral("2026-05-02 00:00:00")) << "2026-05-01 00:00:00"
+        << std::optional<qint64>(-24LL * 60 * 60 * 1000);
+}
+
+void PollenTest::ageOfTimeStamps()
+{
+    QFETCH(std::optional<QString>, lastUpdate);
+    QFETCH(QString, now);
+    QFETCH(std::optional<qint64>, age);
+    const auto actual = Pollen::ageInMs(lastUpdate, QDateTime::fromString(now, timeFormat));
+    QCOMPARE(actual, age);
+    if (age && *age > 0)
+        QVERIFY(*actual > 0);
+}
+
+QTEST_MAIN(PollenTest)
+#include "tst_pollen.moc"
