@@ -35,6 +35,14 @@ const char *const tableStatements[] = {
     "secret TEXT, collector NUMERIC, logo TEXT);",
 };
 
+// Lookups by server id for the package read, which asks for each question's options in turn:
+// without them every option query scans all options of every stored project. They hold no
+// data, so every statement reads and writes exactly as without them.
+const char *const indexStatements[] = {
+    "CREATE INDEX IF NOT EXISTS Question_project_id ON Question (project_id);",
+    "CREATE INDEX IF NOT EXISTS Answer_question_id ON Answer (question_id);",
+};
+
 } // namespace
 
 void CreateSQLiteTables::createTables(const QString &fileName)
@@ -44,6 +52,8 @@ void CreateSQLiteTables::createTables(const QString &fileName)
         return;
     // Each statement stands alone: one that fails does not keep the others from running.
     for (const char *statement : tableStatements)
+        connection.exec(QString::fromLatin1(statement));
+    for (const char *statement : indexStatements)
         connection.exec(QString::fromLatin1(statement));
 }
 

@@ -73,8 +73,18 @@ private slots:
             QCOMPARE(StoreProbe::columns(db, table.first), table.second);
             QCOMPARE(StoreProbe::count(db, table.first), 0);
         }
-        // The row id is the only key: no indexes, no other constraints.
-        QCOMPARE(StoreProbe::count(db, "sqlite_master WHERE type = 'index'"), 0);
+        // The row id is the only key; the two lookup indexes are plain (not unique).
+        const auto indexes = StoreProbe::rows(
+            db, "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' ORDER BY name");
+        QCOMPARE(indexes.size(), 2);
+        QCOMPARE(StoreProbe::values(indexes[0], {"name", "tbl_name"}),
+                 (QVariantList{"Answer_question_id", "Answer"}));
+        QCOMPARE(StoreProbe::values(indexes[1], {"name", "tbl_name"}),
+                 (QVariantList{"Question_project_id", "Question"}));
+        for (const char *table : {"Answer", "Question"})
+            for (const QVariantMap &index :
+                 StoreProbe::rows(db, QStringLiteral("PRAGMA index_list(%1)").arg(table)))
+                QCOMPARE(index.value("unique").toInt(), 0);
         const auto pk = StoreProbe::rows(db, "SELECT pk FROM pragma_table_info('Response') "
                                              "WHERE name = 'id'");
         QCOMPARE(pk.size(), 1);
