@@ -86,7 +86,7 @@ LogIn::LogIn(QNetworkAccessManager *network, const Settings &settings, QObject *
     m_next->setText(QStringLiteral("Next"));
     m_sync->setText(QStringLiteral("Synchronise"));
     m_online->setText(QStringLiteral("Online"));
-    m_amber->setText(QStringLiteral("Waiting for upload"));
+    m_amber->setSource(QStringLiteral("qrc:/Pollen/assets/icons/amber.svg"));
     m_loadingalert->setText(QStringLiteral("Synchronising with the server. Please wait..."));
     m_reset->setText(QStringLiteral("Reset device"));
     m_cancelreset->setText(QStringLiteral("Cancel"));
@@ -769,4 +769,5 @@ void LogIn::update_clickHandler()
                                          "from the top of the list, then press install."));
     m_update->setText(QStringLiteral("Please wait..."));
     m_update->setEnabled(false);
+    m_update->setOpacity(0.6);
 }

@@ -1,0 +1,450 @@
+import QtQuick
+import QtQuick.Layouts
+import Pollen
+
+// The set-up wizard: a title bar (five taps reveal the reset controls), the step card with the
+// search box and the area or project list on the left, and on the right the status, the device
+// type and the step buttons. The loading notice and the app update screen lie above it all.
+// Every drawn item forwards to its control; the screen decides everything.
+Item {
+    id: view
+    objectName: "logInView"
+    required property LogIn screen
+
+    readonly property real gap: Math.max(10, Math.min(20, height / 40))
+
+    visible: screen.visible
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "#E3F2F8" }
+            GradientStop { position: 1.0; color: "#FFFFFF" }
+        }
+    }
+
+    // Everything but the overlays: a synchronisation disables it.
+    Item {
+        id: content
+        anchors.fill: parent
+        enabled: view.screen.enabled
+
+        Rectangle {
+            id: titleBar
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            height: Math.max(64, view.height / 11)
+            color: "#0f5e73"
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: view.gap * 1.5
+                anchors.rightMargin: view.gap
+                spacing: view.gap
+
+                Image {
+                    Layout.preferredHeight: titleBar.height * 0.6
+                    Layout.preferredWidth: Layout.preferredHeight
+                    source: Skins.iconUrl("pollenlogo")
+                    sourceSize.width: 128
+                    sourceSize.height: 128
+                    fillMode: Image.PreserveAspectFit
+                }
+
+                LabelDrawing {
+                    control: view.screen.header
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    pixelSize: Math.max(22, Math.min(30, titleBar.height * 0.38))
+                    bold: true
+                    color: "#FFFFFF"
+                    wrapMode: Text.NoWrap
+                    elide: Text.ElideRight
+                }
+
+                ButtonDrawing {
+                    control: view.screen.exit
+                    Layout.preferredWidth: 130
+                    Layout.preferredHeight: 52
+                }
+            }
+        }
+
+        RowLayout {
+            anchors {
+                left: parent.left; right: parent.right; top: titleBar.bottom; bottom: parent.bottom
+                margins: view.gap
+            }
+            spacing: view.gap
+
+            // The step card: title, intro, search and the list of the step.
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredWidth: 62
+                radius: 18
+                color: "#FFFFFF"
+                border.width: 2
+                border.color: "#D5E3EA"
+
+                ColumnLayout {
+                    anchors.fill: parent
+                    anchors.margins: view.gap * 1.2
+                    spacing: view.gap * 0.6
+
+                    LabelDrawing {
+                        control: view.screen.show
+                        Layout.fillWidth: true
+                        pixelSize: 18
+                        color: "#0f5e73"
+                    }
+
+                    LabelDrawing {
+                        control: view.screen.orgTitle
+                        Layout.fillWidth: true
+                        pixelSize: Math.max(22, Math.min(30, view.height / 26))
+                        bold: true
+                        color: "#0091C9"
+                    }
+
+                    LabelDrawing {
+                        control: view.screen.intro
+                        Layout.fillWidth: true
+                        pixelSize: 19
+                        color: "#40535f"
+                    }
+
+                    Item {
+                        id: dataArea
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+
+                    GroupDrawing {
+                        id: enterData
+                        control: view.screen.enterData
+                        anchors { left: parent.left; right: parent.right; top: parent.top }
+                        openHeight: dataArea.height
+
+                        TextBoxDrawing {
+                            id: searchBox
+                            control: view.screen.search
+                            anchors { left: parent.left; right: parent.right; top: parent.top }
+                            height: 56
+                        }
+
+                        Item {
+                            id: lists
+                            anchors {
+                                left: parent.left; right: parent.right
+                                top: searchBox.bottom; topMargin: view.gap * 0.6
+                                bottom: parent.bottom
+                            }
+
+                            GroupDrawing {
+                                control: view.screen.pointListContainer
+                                anchors { left: parent.left; right: parent.right; top: parent.top }
+                                openHeight: lists.height
+
+                                ListDrawing {
+                                    control: view.screen.pointList
+                                    anchors.fill: parent
+                                    rowHeight: 60
+                                    pixelSize: 21
+                                }
+                            }
+
+                            GroupDrawing {
+                                control: view.screen.projectListContainer
+                                anchors { left: parent.left; right: parent.right; top: parent.top }
+                                openHeight: lists.height
+
+                                ListDrawing {
+                                    control: view.screen.projectList
+                                    anchors.fill: parent
+                                    rowHeight: 60
+                                    pixelSize: 21
+                                }
+                            }
+                        }
+                    }
+                    }
+                }
+            }
+
+            // The side panel: status, device type, reset controls and the step buttons.
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredWidth: 38
+                radius: 18
+                color: "#FFFFFF"
+                border.width: 2
+                border.color: "#D5E3EA"
+
+                ColumnLayout {
+                    anchors.fill: parent
+                    anchors.margins: view.gap * 1.2
+                    spacing: view.gap * 0.8
+
+                    GroupDrawing {
+                        control: view.screen.statusPanel
+                        Layout.fillWidth: true
+                        openHeight: statusColumn.implicitHeight
+
+                        ColumnLayout {
+                            id: statusColumn
+                            anchors { left: parent.left; right: parent.right; top: parent.top }
+                            spacing: view.gap * 0.5
+
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: view.gap
+
+                                ButtonDrawing {
+                                    control: view.screen.sync
+                                    Layout.preferredWidth: 64
+                                    Layout.preferredHeight: 64
+                                }
+
+                                ButtonDrawing {
+                                    control: view.screen.online
+                                    Layout.preferredWidth: 64
+                                    Layout.preferredHeight: 64
+                                }
+
+                                GroupDrawing {
+                                    control: view.screen.offline
+                                    tappable: true
+                                    Layout.fillWidth: true
+                                    openHeight: 64
+
+                                    Row {
+                                        anchors.fill: parent
+                                        spacing: view.gap * 0.6
+
+                                        Image {
+                                            width: 64
+                                            height: 64
+                                            source: Skins.iconUrl("offline")
+                                            sourceSize.width: 128
+                                            sourceSize.height: 128
+                                            fillMode: Image.PreserveAspectFit
+                                        }
+
+                                        Text {
+                                            height: 64
+                                            width: parent.width - 64 - parent.spacing
+                                            text: "Offline. Tap to try again."
+                                            color: "#C62828"
+                                            font.family: Fonts.RobotoBold
+                                            font.bold: true
+                                            font.pixelSize: 18
+                                            wrapMode: Text.WordWrap
+                                            verticalAlignment: Text.AlignVCenter
+                                        }
+                                    }
+                                }
+
+                                Text {
+                                    Layout.fillWidth: true
+                                    visible: view.screen.sync.visible
+                                    text: "Synchronise now"
+                                    color: "#40535f"
+                                    font.family: Fonts.RobotoRegular
+                                    font.pixelSize: 18
+                                    wrapMode: Text.WordWrap
+                                }
+                            }
+
+                            GroupDrawing {
+                                control: view.screen.numberCompletedGroup
+                                Layout.fillWidth: true
+                                openHeight: 48
+
+                                Row {
+                                    anchors.fill: parent
+                                    spacing: view.gap * 0.6
+
+                                    LabelDrawing {
+                                        control: view.screen.amber
+                                        width: 44
+                                        height: 44
+                                    }
+
+                                    LabelDrawing {
+                                        control: view.screen.numberCompleted
+                                        width: parent.width - 44 - parent.spacing
+                                        height: 44
+                                        pixelSize: 18
+                                        color: "#8a5a00"
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    GroupDrawing {
+                        control: view.screen.chooseType
+                        Layout.fillWidth: true
+                        openHeight: typeColumn.implicitHeight
+
+                        ColumnLayout {
+                            id: typeColumn
+                            anchors { left: parent.left; right: parent.right; top: parent.top }
+                            spacing: view.gap * 0.4
+
+                            Text {
+                                text: "Device type"
+                                color: "#1d2b36"
+                                font.family: Fonts.RobotoBold
+                                font.bold: true
+                                font.pixelSize: 19
+                            }
+
+                            AltButtonBarView {
+                                bar: view.screen.deviceTypeSelector
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: 56
+                            }
+                        }
+                    }
+
+                    Item { Layout.fillHeight: true; Layout.fillWidth: true }
+
+                    ButtonDrawing {
+                        control: view.screen.reset
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 56
+                    }
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: view.gap * 0.6
+                        visible: view.screen.cancelreset.visible || view.screen.appUpdate.visible
+
+                        ButtonDrawing {
+                            control: view.screen.appUpdate
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 56
+                        }
+
+                        ButtonDrawing {
+                            control: view.screen.cancelreset
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 56
+                        }
+                    }
+
+                    ButtonDrawing {
+                        control: view.screen.lock
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 64
+                    }
+
+                    ButtonDrawing {
+                        control: view.screen.skip
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 56
+                    }
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: view.gap * 0.6
+                        visible: view.screen.back.visible || view.screen.next.visible
+
+                        ButtonDrawing {
+                            control: view.screen.back
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 64
+                        }
+
+                        ButtonDrawing {
+                            control: view.screen.next
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 64
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The loading notice, above everything; a tap hides it.
+    Rectangle {
+        anchors.fill: parent
+        visible: view.screen.loadingalert.visible
+        color: "#66000000"
+
+        // Nothing below takes taps while the notice is up; a tap anywhere dismisses it.
+        MouseArea {
+            anchors.fill: parent
+            onClicked: view.screen.loadingalert.tap()
+        }
+
+        Rectangle {
+            anchors.centerIn: parent
+            width: Math.min(parent.width * 0.8, 560)
+            height: 160
+            radius: 18
+            color: "#FFFFFF"
+            border.width: 2
+            border.color: "#D5E3EA"
+
+            LabelDrawing {
+                control: view.screen.loadingalert
+                anchors.fill: parent
+                anchors.margins: 28
+                pixelSize: 24
+                bold: true
+                color: "#0f5e73"
+                horizontalAlignment: Text.AlignHCenter
+            }
+        }
+    }
+
+    // The app update screen.
+    GroupDrawing {
+        control: view.screen.updateView
+        anchors.fill: parent
+        openHeight: view.height
+        color: "#E6F0F4"
+
+        // The screen below takes no taps while the update screen is up.
+        MouseArea {
+            anchors.fill: parent
+        }
+
+        ColumnLayout {
+            anchors.centerIn: parent
+            width: Math.min(parent.width * 0.8, 640)
+            spacing: view.gap
+
+            LabelDrawing {
+                control: view.screen.updateHeader
+                Layout.fillWidth: true
+                pixelSize: 30
+                bold: true
+                color: "#0091C9"
+                horizontalAlignment: Text.AlignHCenter
+            }
+
+            LabelDrawing {
+                control: view.screen.updateInfo
+                Layout.fillWidth: true
+                pixelSize: 21
+                horizontalAlignment: Text.AlignHCenter
+            }
+
+            ButtonDrawing {
+                control: view.screen.update
+                Layout.fillWidth: true
+                Layout.preferredHeight: 64
+            }
+
+            ButtonDrawing {
+                control: view.screen.closeUpdateScreen
+                Layout.fillWidth: true
+                Layout.preferredHeight: 56
+            }
+        }
+    }
+}

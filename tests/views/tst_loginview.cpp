@@ -1,0 +1,217 @@
+// The set-up wizard's view: it loads without QML warnings, draws every control under its name,
+// forwards taps to the screen, and is saved as screenshots of its steps and status faces.
+
+#include "tst_login_support.h"
+
+#include "QmlWarnings.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(PollenPlugin)
+
+using namespace wizardtest;
+
+class TestLogInView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { failOnQmlWarnings(); }
+    void areaAndProjectSteps();
+    void firstSignInAndStatus();
+    void resetAndUpdateScreens();
+
+private:
+    struct Shown
+    {
+        QQmlEngine engine;
+        std::unique_ptr<QObject> root;
+        QQuickItem *item = nullptr;
+        QQuickWindow window;
+    };
+    static bool show(Shown &shown, LogIn *screen);
+    // Delegates (list rows, bar segments) are visual children only, so the search walks the
+    // item tree as well as the object tree.
+    static QQuickItem *search(QQuickItem *item, const QString &name)
+    {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = search(child, name))
+                return found;
+        return item->findChild<QQuickItem *>(name);
+    }
+    // The drawn item of that name, once the view has made it (rows come after layout).
+    static QQuickItem *find(Shown &shown, const QString &name)
+    {
+        QQuickItem *found = nullptr;
+        if (!QTest::qWaitFor([&] { return (found = search(shown.item, name)) != nullptr; }, 5000))
+            qWarning("no drawn item %s", qPrintable(name));
+        return found;
+    }
+    static void click(Shown &shown, QQuickItem *item)
+    {
+        QVERIFY(item);
+        QTest::mouseClick(&shown.window, Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2))
+                              .toPoint());
+    }
+    static bool drawnVisible(QQuickItem *item) { return item && item->isVisible(); }
+    static void save(Shown &shown, const QString &name)
+    {
+        const QString shots =
+            QDir(QCoreApplication::applicationDirPath()).filePath("../screenshots");
+        QDir().mkpath(shots);
+        QVERIFY(shown.window.grabWindow().save(shots + "/" + name + ".png"));
+    }
+};
+
+bool TestLogInView::show(Shown &shown, LogIn *screen)
+{
+    shown.engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&shown.engine, QUrl(QStringLiteral("qrc:/Pollen/views/LogInView.qml")));
+    if (!component.isReady()) {
+        qWarning("%s", qPrintable(component.errorString()));
+        return false;
+    }
+    shown.root.reset(component.createWithInitialProperties(
+        {{QStringLiteral("screen"), QVariant::fromValue(screen)}}));
+    shown.item = qobject_cast<QQuickItem *>(shown.root.get());
+    if (!shown.item)
+        return false;
+    shown.window.resize(1024, 768);
+    shown.item->setParentItem(shown.window.contentItem());
+    shown.item->setSize(shown.window.size());
+    shown.window.show();
+    return QTest::qWaitForWindowExposed(&shown.window);
+}
+
+void TestLogInView::areaAndProjectSteps()
+{
+    Harness h;
+    QVERIFY(h.started);
+    QVERIFY(h.fillStore());
+    SQLiteFunctions::saveToDB(storedResponse("waiting-1"), db);
+    SQLiteFunctions::saveToDB(storedResponse("waiting-2"), db);
+    h.startOrdinary(std::nullopt);
+    LogIn &login = *h.login;
+    Shown shown;
+    QVERIFY(show(shown, &login));
+
+    const QStringList names{
+        "header",   "orgTitle", "intro",   "enterData",       "search",   "pointListContainer",
+        "pointList", "projectListContainer", "projectList", "lock", "skip", "back", "next",
+        "chooseType", "deviceTypeSelector", "statusPanel", "sync", "offline", "online", "amber",
+        "numberCompletedGroup", "numberCompleted", "loadingalert", "reset", "cancelreset",
+        "appUpdate", "exit", "show", "updateView", "updateHeader", "updateInfo", "update",
+        "closeUpdateScreen"};
+    for (const QString &name : names)
+        QVERIFY2(find(shown, name), qPrintable(name));
+
+    QVERIFY(drawnVisible(find(shown, "pointList")));
+    QVERIFY(find(shown, "numberCompletedGroup")->height() > 0);
+    QQuickItem *row = find(shown, "pointListRow4"); // Ward 3
+    QVERIFY(row);
+    QVERIFY(row->height() >= 48);
+    click(shown, row);
+    QCOMPARE(login.pointList()->selectedIndex(), 4);
+    QCOMPARE(h.record->serviceID(), 2);
+    QTRY_VERIFY(drawnVisible(find(shown, "next")));
+    QVERIFY(find(shown, "next")->height() >= 48);
+    save(shown, "login-areas");
+
+    click(shown, find(shown, "next"));
+    QVERIFY(login.projectListContainer()->isExpanded());
+    QTRY_COMPARE(find(shown, "pointListContainer")->height(), 0.0);
+    QVERIFY(find(shown, "projectListContainer")->height() > 200);
+    QTRY_VERIFY(drawnVisible(find(shown, "back")));
+    click(shown, find(shown, "projectListRow2"));
+    QCOMPARE(h.record->surveyID(), 12); // Tagged survey, Visitor survey, Ward survey
+    save(shown, "login-projects");
+
+    QSignalSpy finished(&login, &LogIn::finish);
+    click(shown, find(shown, "next"));
+    QCOMPARE(finished.count(), 1);
+}
+
+void TestLogInView::firstSignInAndStatus()
+{
+    Harness h;
+    QVERIFY(h.started);
+    h.startFirstSignIn();
+    LogIn &login = *h.login;
+    Shown shown;
+    QVERIFY(show(shown, &login));
+    QVERIFY(h.waitIdle());
+
+    QVERIFY(drawnVisible(find(shown, "chooseType")));
+    click(shown, find(shown, "deviceTypeSelectorButton1"));
+    QCOMPARE(h.record->deviceType(), QStringLiteral("Kiosk"));
+    click(shown, find(shown, "pointListRow0"));
+    click(shown, find(shown, "pointListRow4"));
+    QCOMPARE(login.pointList()->selectedIndices(), (QList<int>{0, 4}));
+    QTRY_VERIFY(drawnVisible(find(shown, "lock")));
+    save(shown, "login-first-sign-in");
+
+    // The offline face, with the loading notice dismissed by a tap.
+    h.server.addFault(failing(QStringLiteral("*"), 503));
+    click(shown, find(shown, "lock"));
+    QVERIFY(h.waitIdle());
+    QCOMPARE(h.record->lockedPoints(), std::optional<QList<qint32>>(QList<qint32>{5, 2}));
+    QTRY_VERIFY(drawnVisible(find(shown, "offline")));
+    QVERIFY(!drawnVisible(find(shown, "sync")));
+    save(shown, "login-status-offline");
+
+    h.server.clearFaults();
+    FaultRule slow; // keeps the notice up while it is drawn and tapped
+    slow.kind = FaultRule::Kind::Delay;
+    slow.path = GetProjectsService::path;
+    slow.delayMs = 1500;
+    slow.count = 1;
+    h.server.addFault(slow);
+    click(shown, find(shown, "offline"));
+    QTRY_VERIFY(drawnVisible(find(shown, "loadingalert")));
+    save(shown, "login-loading");
+    click(shown, find(shown, "loadingalert"));
+    QVERIFY(!login.loadingalert()->isVisible());
+    QVERIFY(h.waitIdle());
+    QTRY_VERIFY(drawnVisible(find(shown, "sync")));
+    QVERIFY(!drawnVisible(find(shown, "offline")));
+    save(shown, "login-status-online");
+}
+
+void TestLogInView::resetAndUpdateScreens()
+{
+    Harness h;
+    QVERIFY(h.started);
+    QVERIFY(h.fillStore());
+    h.startOrdinary(QList<qint32>{4});
+    LogIn &login = *h.login;
+    Shown shown;
+    QVERIFY(show(shown, &login));
+
+    QQuickItem *header = find(shown, "header");
+    for (int i = 0; i < 5; ++i)
+        click(shown, header);
+    QTRY_VERIFY(drawnVisible(find(shown, "reset")));
+    QVERIFY(drawnVisible(find(shown, "cancelreset")));
+    QVERIFY(login.intro()->text().endsWith(QStringLiteral("  ID: 42")));
+    save(shown, "login-reset-controls");
+
+    click(shown, find(shown, "appUpdate"));
+    QTRY_VERIFY(drawnVisible(find(shown, "updateView")));
+    click(shown, find(shown, "update"));
+    QCOMPARE(h.opened.size(), 1);
+    QTRY_VERIFY(!find(shown, "update")->isEnabled());
+    save(shown, "login-update");
+    click(shown, find(shown, "closeUpdateScreen"));
+    QCOMPARE(h.quits, 1);
+}
+
+QTEST_MAIN(TestLogInView)
+#include "tst_loginview.moc"
