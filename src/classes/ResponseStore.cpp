@@ -1,7 +1,9 @@
 // Finished responses waiting for upload.
 #include "SQLiteFunctions.h"
 
+#include "KeyVault.h"
 #include "Logging.h"
+#include "SchemaUpgrade.h"
 #include "SqliteConnection.h"
 #include "StoreHelpers.h"
 #include "valueObjects/Conversions.h"
@@ -75,6 +77,8 @@ void SQLiteFunctions::saveToDB(const PackageData &package, const QString &fileNa
 
     if (package.demographicData) {
         const DemographicData &demographics = *package.demographicData;
+        // Inside the transaction: the upgrade is kept only with the response it was made for.
+        SchemaUpgrade::ensureDisabilityColumn(connection);
         SqliteStatement insert = connection.prepare(insertDemographicsSql);
         if (!insert.isValid())
             return;
@@ -117,6 +121,7 @@ std::optional<PackageData> SQLiteFunctions::uploadFromTable(const QString &fileN
     if (step != SqliteStatement::Step::Done)
         return std::nullopt;
 
+    SchemaUpgrade::ensureDisabilityColumn(connection);
     SqliteStatement demographicsRead = connection.prepare(responseDemographicsSql);
     if (!demographicsRead.isValid())
         return std::nullopt;
@@ -160,9 +165,16 @@ qint32 SQLiteFunctions::getStoredRecords(const QString &fileName)
 
 void SQLiteFunctions::deleteAllData(const QString &fileName)
 {
-    StoreHelpers::runEach(
-        fileName, {"DELETE FROM Project", "DELETE FROM Question", "DELETE FROM Answer",
-                   "DELETE FROM Points", "DELETE FROM PointProjects", "DELETE FROM PointTags",
-                   "DELETE FROM ProjectTags", "DELETE FROM Keys", "DELETE FROM Response",
-                   "DELETE FROM QuestionAnswers", "DELETE FROM Demographics"});
+    SqliteConnection connection;
+    if (!connection.open(fileName))
+        return;
+    // Each table on its own: one that cannot be emptied does not keep the others full.
+    for (const char *table :
+         {"Project", "Question", "Answer", "Points", "PointProjects", "PointTags", "ProjectTags",
+          "Keys", "Response", "QuestionAnswers", "Demographics"}) {
+        const bool emptied = connection.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        // Without a stored secret the key that protected it has no use.
+        if (emptied && qstrcmp(table, "Keys") == 0)
+            KeyVault::removeKey();
+    }
 }

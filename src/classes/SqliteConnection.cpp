@@ -38,6 +38,8 @@ bool SqliteConnection::open(const QString &fileName)
         return false;
     }
     sqlite3_extended_result_codes(m_db, 1);
+    // Only this thread uses the file; a short wait covers a lock held by a closing connection.
+    sqlite3_busy_timeout(m_db, 1000);
     if (!exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
         close();
         return false;

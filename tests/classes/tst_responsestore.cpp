@@ -1,8 +1,10 @@
 #include "classes/CreateSQLiteTables.h"
+#include "classes/KeyVault.h"
 #include "classes/SQLiteFunctions.h"
 #include "StoreProbe.h"
 #include "TempStorage.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -244,6 +246,44 @@ private slots:
         for (const QString &table : tables)
             QCOMPARE(count(db, table), 0);
         QCOMPARE(SQLiteFunctions::getStoredRecords(db), 0);
+        QVERIFY(!QFileInfo::exists(m_storage->filePath(FileKeyVault::defaultFileName)));
+    }
+
+    void earlierLayoutKeepsResponses()
+    {
+        // A file from before the disability question: nothing has run the upgrade.
+        QVERIFY(exec(db, "DROP TABLE Demographics; CREATE TABLE Demographics (id INTEGER "
+                         "PRIMARY KEY, unique_id TEXT, gender TEXT, age TEXT, ethnicity TEXT);"
+                         "INSERT INTO Response (service_id, survey_id, device_id, start, finish, "
+                         "unique_id) VALUES (1, 2, 3, 's', 'f', 'OLD');"
+                         "INSERT INTO Demographics (unique_id, gender, age, ethnicity) VALUES "
+                         "('OLD', 'Male', '18-24', 'White');"));
+        const PackageData fresh = response("NEW", 5, answerSlots({AnswerData(1, 11, "", "")}),
+                                           DemographicData("Female", "25-34", "Asian", "No"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("disability column"));
+        SQLiteFunctions::saveToDB(fresh, db);
+
+        const auto old = SQLiteFunctions::uploadFromTable(db);
+        QVERIFY(old);
+        QCOMPARE(old->uniqueID, "OLD");
+        QVERIFY(old->demographicData);
+        QCOMPARE(old->demographicData->gender, "Male");
+        QVERIFY(old->demographicData->disability.isNull());
+        SQLiteFunctions::deleteUploaded("OLD", db);
+        compareStored(SQLiteFunctions::uploadFromTable(db), fresh);
+    }
+
+    void earlierLayoutUploadsStoredResponses()
+    {
+        QVERIFY(exec(db, "DROP TABLE Demographics; CREATE TABLE Demographics (id INTEGER "
+                         "PRIMARY KEY, unique_id TEXT, gender TEXT, age TEXT, ethnicity TEXT);"
+                         "INSERT INTO Response (service_id, survey_id, device_id, start, finish, "
+                         "unique_id) VALUES (1, 2, 3, 's', 'f', 'OLD');"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("disability column"));
+        const auto old = SQLiteFunctions::uploadFromTable(db);
+        QVERIFY(old);
+        QCOMPARE(old->responseData, ResponseData(1, 2, 3, "s", "f"));
+        QVERIFY(!old->demographicData);
     }
 
     void storedRecordsCount()

@@ -1,3 +1,4 @@
+#include "classes/CompoundInsert.h"
 #include "classes/CreateSQLiteTables.h"
 #include "classes/SQLiteFunctions.h"
 #include "StoreProbe.h"
@@ -206,6 +207,43 @@ private slots:
             points.append(point(0, i, "P", {{i, i % 7}}));
         SQLiteFunctions::savePointTags(points, db);
         QCOMPARE(count(db, "PointTags"), 1501);
+    }
+
+    void splitsByLoweredLimits_data()
+    {
+        QTest::addColumn<int>("compoundTerms");
+        QTest::addColumn<int>("variables");
+        QTest::addColumn<int>("perStatement");
+        QTest::newRow("compound terms bind") << 3 << 999 << 3;
+        QTest::newRow("variables bind") << 500 << 5 << 2;
+        QTest::newRow("one link a statement") << 1 << 999 << 1;
+        QTest::newRow("no room for a link") << 500 << 1 << 0;
+    }
+
+    void splitsByLoweredLimits()
+    {
+        QFETCH(int, compoundTerms);
+        QFETCH(int, variables);
+        QFETCH(int, perStatement);
+        const QString head = "INSERT INTO PointTags (point_id, tag_id) ";
+        const QString first = "SELECT ? AS point_id, ? AS tag_id ";
+        SqliteConnection connection;
+        QVERIFY(connection.open(db));
+        sqlite3_limit(connection.handle(), SQLITE_LIMIT_COMPOUND_SELECT, compoundTerms);
+        sqlite3_limit(connection.handle(), SQLITE_LIMIT_VARIABLE_NUMBER, variables);
+        QCOMPARE(CompoundInsert::linksPerStatement(connection, head, first), perStatement);
+
+        CompoundInsert::LinkCollector collector("point_id", "tag_id");
+        for (int i = 1; i <= 7; ++i)
+            collector.add(pivot("point_id", i, "tag_id", 10 + i));
+        collector.add(pivot("point_id", 3, "tag_id", 13));
+        QCOMPARE(collector.links().size(), 7);
+        if (perStatement == 0)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no room"));
+        QCOMPARE(CompoundInsert::insertLinks(connection, head, first, collector.links()),
+                 perStatement > 0);
+        connection.close();
+        QCOMPARE(count(db, "PointTags"), perStatement > 0 ? 7 : 0);
     }
 
     void deleteOrgStructureLeavesTheRest()
