@@ -54,7 +54,7 @@ void SQLiteFunctions::saveToDB(const PackageData &package, const QString &fileNa
     header.bindInteger(":dID", response.deviceID);
     header.bindText(":start", response.startDate);
     header.bindText(":finish", response.finishDate);
-    header.bindNonNullText(header.parameterIndex(":uID"), package.uniqueID);
+    header.bindNonNullText(":uID", package.uniqueID);
     if (!header.execute())
         return;
 
@@ -82,7 +82,7 @@ void SQLiteFunctions::saveToDB(const PackageData &package, const QString &fileNa
         SqliteStatement insert = connection.prepare(insertDemographicsSql);
         if (!insert.isValid())
             return;
-        insert.bindNonNullText(insert.parameterIndex(":unique_id"), package.uniqueID);
+        insert.bindNonNullText(":unique_id", package.uniqueID);
         insert.bindText(":gender", demographics.gender);
         insert.bindText(":age", demographics.age);
         insert.bindText(":ethnicity", demographics.ethnicity);
@@ -150,7 +150,7 @@ void SQLiteFunctions::deleteUploaded(const QString &uniqueId, const QString &fil
         SqliteStatement statement = connection.prepare(QString::fromLatin1(sql));
         if (!statement.isValid())
             return;
-        statement.bindNonNullText(statement.parameterIndex(":uid"), uniqueId);
+        statement.bindNonNullText(":uid", uniqueId);
         if (!statement.execute())
             return;
     }

@@ -184,6 +184,9 @@ bool SqliteStatement::bindVariant(int index, const QVariant &value)
     }
     case QMetaType::QJsonValue:
         return bindJson(index, value.toJsonValue());
+    case QMetaType::QString:
+        // A null text stays null (QVariant::isNull() does not look inside the string).
+        return bindText(index, value.toString());
     default:
         return bindNonNullText(index, value.toString());
     }

@@ -48,18 +48,35 @@ public:
     // text, a boolean as 1 or 0, null, missing (undefined), arrays and objects as null.
     bool bindJson(int index, const QJsonValue &value);
     // As the variant holds it: integers and booleans as integers, floating point as real, text as
-    // text, a byte array as a blob, an invalid or null variant as null; anything else as its text.
+    // text (a null text as null), a byte array as a blob, an invalid or null variant as null;
+    // anything else as its text.
     bool bindVariant(int index, const QVariant &value);
 
-    template <typename Value> bool bindJson(const char *name, const Value &value)
+    // The same by parameter name (":name"); false, with a warning, when there is no such name.
+    bool bindJson(const char *name, const QJsonValue &value)
     {
-        return bindJson(indexOf(name), value);
+        const int index = indexOf(name);
+        return index > 0 && bindJson(index, value);
     }
-    bool bindText(const char *name, const QString &text) { return bindText(indexOf(name), text); }
-    bool bindInteger(const char *name, qint64 value) { return bindInteger(indexOf(name), value); }
+    bool bindText(const char *name, const QString &text)
+    {
+        const int index = indexOf(name);
+        return index > 0 && bindText(index, text);
+    }
+    bool bindNonNullText(const char *name, const QString &text)
+    {
+        const int index = indexOf(name);
+        return index > 0 && bindNonNullText(index, text);
+    }
+    bool bindInteger(const char *name, qint64 value)
+    {
+        const int index = indexOf(name);
+        return index > 0 && bindInteger(index, value);
+    }
     bool bindVariant(const char *name, const QVariant &value)
     {
-        return bindVariant(indexOf(name), value);
+        const int index = indexOf(name);
+        return index > 0 && bindVariant(index, value);
     }
 
     // Runs one step. Error is reported once on lcStore.
