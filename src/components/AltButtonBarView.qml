@@ -12,7 +12,7 @@ Item {
     objectName: bar.name
     visible: bar.visible
     opacity: bar.opacity
-    implicitWidth: skinLoader.item ? skinLoader.item.implicitWidth : 240
+    implicitWidth: skinLoader.item ? (skinLoader.item as Item).implicitWidth : 240
     implicitHeight: 48
 
     Loader {

@@ -70,8 +70,10 @@ void MultiChoiceOne::creationCompleteHandler()
 
     if (m_backSelected && m_backAnswerData) {
         highlight(-1);
+        // Answer id 0 is "passed without a choice": it highlights nothing, not the empty slots.
+        const qint32 stored = m_backAnswerData->answerID;
         for (int index = 0; index < slotCount; ++index)
-            if (m_slots[index].id == m_backAnswerData->answerID)
+            if (stored != 0 && m_slots[index].id == stored && m_buttons[index]->isVisible())
                 m_buttons[index]->setSkin(selectedSkin);
         m_aID = m_backAnswerData->answerID;
         m_answerTag = m_backAnswerData->answerTag;

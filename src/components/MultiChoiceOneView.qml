@@ -8,8 +8,9 @@ Item {
     id: view
 
     required property MultiChoiceOne widget
-    // Layout unit: 1 at the 1024 x 768 design size.
-    readonly property real unit: Math.max(0.5, Math.min(width / 1024, height / 640))
+    // Layout unit: 1 at the design size of the question area.
+    readonly property real unit: Math.max(0.5, Math.min(width / 1000, height / 640))
+    readonly property real answerHeight: Math.max(48, Math.min(72 * unit, box.height * 0.095))
 
     objectName: "multiChoiceOneView"
 
@@ -27,31 +28,50 @@ Item {
             anchors.top: parent.top
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.topMargin: 20 * view.unit
+            anchors.topMargin: 22 * view.unit
             anchors.leftMargin: 40 * view.unit
             anchors.rightMargin: 40 * view.unit
-            height: Math.max(60, box.height * 0.17)
+            height: Math.max(60, box.height * 0.16)
             pixelSize: Math.round(30 * view.unit)
         }
 
         Column {
             id: answers
             anchors.top: question.bottom
-            anchors.topMargin: 16 * view.unit
+            anchors.topMargin: 14 * view.unit
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(parent.width - 80 * view.unit, 760 * view.unit)
             spacing: 10 * view.unit
 
-            Repeater {
-                model: [view.widget.bOne, view.widget.bTwo, view.widget.bThree,
-                        view.widget.bFour, view.widget.bFive, view.widget.bSix]
-
-                ButtonDrawing {
-                    required property ButtonControl modelData
-                    control: modelData
-                    width: answers.width
-                    height: Math.max(48, Math.min(72, box.height * 0.095))
-                }
+            ButtonDrawing {
+                control: view.widget.bOne
+                width: answers.width
+                height: view.answerHeight
+            }
+            ButtonDrawing {
+                control: view.widget.bTwo
+                width: answers.width
+                height: view.answerHeight
+            }
+            ButtonDrawing {
+                control: view.widget.bThree
+                width: answers.width
+                height: view.answerHeight
+            }
+            ButtonDrawing {
+                control: view.widget.bFour
+                width: answers.width
+                height: view.answerHeight
+            }
+            ButtonDrawing {
+                control: view.widget.bFive
+                width: answers.width
+                height: view.answerHeight
+            }
+            ButtonDrawing {
+                control: view.widget.bSix
+                width: answers.width
+                height: view.answerHeight
             }
         }
 

@@ -6,8 +6,8 @@ import Pollen
 ButtonFace {
     id: face
 
-    readonly property url ratingIconSource: Skins.ratingIconUrl(face.control.iconCode)
-    readonly property bool hasIcon: ratingIconSource.toString() !== ""
+    readonly property string ratingIconName: Skins.ratingIcon(face.control.iconCode)
+    readonly property bool hasIcon: ratingIconName !== ""
     // The icon is a square of the group's height less 20 pixels.
     readonly property real iconSide: Math.max(0, iconGroup.height - 20)
 
@@ -32,7 +32,7 @@ ButtonFace {
             visible: face.hasIcon
             width: face.iconSide
             height: face.iconSide
-            source: face.ratingIconSource
+            source: Skins.iconUrl(face.ratingIconName)
             sourceSize.width: 96
             sourceSize.height: 96
             fillMode: Image.PreserveAspectFit

@@ -45,6 +45,11 @@ QUrl Skins::iconUrl(const QString &icon) const
     return QUrl(QStringLiteral("qrc:/Pollen/assets/icons/%1.svg").arg(icon));
 }
 
+QString Skins::ratingIcon(const QString &iconCode) const
+{
+    return RatingIcon::iconName(iconCode);
+}
+
 QUrl Skins::ratingIconUrl(const QString &iconCode) const
 {
     return iconUrl(RatingIcon::iconName(iconCode));

@@ -29,7 +29,8 @@ public:
     Q_INVOKABLE QUrl skinUrl(const QString &skin) const;
     // The URL of an icon by name, empty for an empty name.
     Q_INVOKABLE QUrl iconUrl(const QString &icon) const;
-    // The rating icon for an answer button's icon code, empty for none.
+    // The rating icon for an answer button's icon code: its name, empty for none, or its URL.
+    Q_INVOKABLE QString ratingIcon(const QString &iconCode) const;
     Q_INVOKABLE QUrl ratingIconUrl(const QString &iconCode) const;
 
 private:

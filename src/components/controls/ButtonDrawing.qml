@@ -11,14 +11,14 @@ Item {
 
     required property ButtonControl control
     // The loaded style, for tests and for tweaking its properties.
-    readonly property Item skinItem: skinLoader.item
+    readonly property Item skinItem: skinLoader.item as Item
 
     objectName: control.name
     visible: control.visible
     enabled: control.enabled
     opacity: control.opacity
-    implicitWidth: skinLoader.item ? skinLoader.item.implicitWidth : 160
-    implicitHeight: Math.max(48, skinLoader.item ? skinLoader.item.implicitHeight : 56)
+    implicitWidth: skinItem ? skinItem.implicitWidth : 160
+    implicitHeight: Math.max(48, skinItem ? skinItem.implicitHeight : 56)
 
     Loader {
         id: skinLoader

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Pollen
 
@@ -15,6 +17,8 @@ Item {
     property int rowHeight: 56
     property int pixelSize: 20
     readonly property alias view: list
+    // The selected rows as a plain list, for the rows' highlight.
+    readonly property var chosenRows: control.selectedIndices
 
     objectName: control.name
     visible: control.visible
@@ -49,7 +53,7 @@ Item {
 
             required property int index
             required property string modelData
-            readonly property bool selected: drawing.control.selectedIndices.indexOf(index) >= 0
+            readonly property bool selected: drawing.chosenRows.indexOf(index) >= 0
 
             objectName: drawing.control.name + "Row" + index
             width: ListView.view ? ListView.view.width : 0

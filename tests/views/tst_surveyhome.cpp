@@ -1,0 +1,880 @@
+// Behaviour of the survey screen without QML: the flow through a response, the question type
+// table, answer capture, and the hand-over of finished responses.
+#include "DevServerFixture.h"
+#include "ProjectFixture.h"
+#include "TempStorage.h"
+#include "classes/SQLiteFunctions.h"
+#include "components/MultiChoiceOne.h"
+#include "components/QuestionWidgets.h"
+#include "components/controls/Keyboard.h"
+#include "components/controls/TextBoxControl.h"
+#include "services/NetworkAccess.h"
+#include "services/ResponseUploader.h"
+#include "views/SurveyHome.h"
+#include "views/SurveyHomeCapture.h"
+#include "views/SurveyHomeDispatch.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+Q_DECLARE_METATYPE(ProjectFixture)
+
+namespace {
+
+// A free-text widget stand-in: the inputs arrive as dynamic properties, the typed text sits in
+// its textBox, and it has next and back buttons like every widget.
+class FreeTextStandIn : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(TextBoxControl *textBox READ textBox CONSTANT)
+    Q_PROPERTY(ButtonControl *next READ next CONSTANT)
+    Q_PROPERTY(ButtonControl *back READ back CONSTANT)
+
+public:
+    using QObject::QObject;
+    TextBoxControl *textBox() { return &m_textBox; }
+    ButtonControl *next() { return &m_next; }
+    ButtonControl *back() { return &m_back; }
+
+private:
+    TextBoxControl m_textBox{QStringLiteral("textBox")};
+    ButtonControl m_next{QStringLiteral("next")};
+    ButtonControl m_back{QStringLiteral("back")};
+};
+
+// The screen running one project from a fresh store, with a fixed clock, an API host that
+// refuses connections (so every live send fails and is stored) unless a server is given.
+struct Runner
+{
+    TempStorage storage;
+    Settings settings;
+    std::unique_ptr<QNetworkAccessManager> manager;
+    std::unique_ptr<SurveyHome> home;
+    SetupDataPtr setup;
+    QList<PackageData> handedOver;
+    QDateTime now = QDateTime(QDate(2026, 3, 4), QTime(9, 5, 7));
+
+    explicit Runner(const ProjectFixture &project, const QString &surveyType = "survey",
+                    DevServerFixture *server = nullptr)
+    {
+        if (server) {
+            settings = server->settings(5000);
+            manager.reset(server->createManager(nullptr, 5000));
+        } else {
+            settings.apiHost = QUrl(QStringLiteral("https://127.0.0.1:1"));
+            settings.requestTimeoutMs = 5000;
+            manager.reset(NetworkAccess::createManager(settings));
+        }
+        project.save();
+        setup = project.setupData(surveyType);
+        home = std::make_unique<SurveyHome>(manager.get(), settings);
+        home->clock = [this] { return now; };
+        QObject::connect(home.get(), &SurveyHome::responseHandedOver, home.get(),
+                         [this](const PackageData &package) { handedOver.append(package); });
+        home->setSetupData(setup);
+        home->setDatabaseFileName(QStringLiteral("pollen.db"));
+        home->setCurrentState(QStringLiteral("state1"));
+        home->init();
+    }
+
+    MultiChoiceOne *widget() const { return qobject_cast<MultiChoiceOne *>(home->currentWidget()); }
+    void choose(int button) const { widget()->answerButton(button)->tap(); }
+    void next() const { widget()->next()->tap(); }
+    void back() const { widget()->back()->tap(); }
+    // Waits for the hand-over's live send to settle (the screen is enabled again).
+    bool settled() const { return QTest::qWaitFor([this] { return home->isEnabled(); }, 10000); }
+};
+
+// Five single-choice questions of two answers each.
+ProjectFixture fiveQuestions()
+{
+    ProjectFixture project;
+    for (int index = 0; index < 5; ++index)
+        project.question(QStringLiteral("mc"), QStringLiteral("Question %1").arg(index),
+                         ProjectFixture::choices({QStringLiteral("Yes"), QStringLiteral("No")}));
+    return project;
+}
+
+const AnswerData *answerAt(const QList<AnswerSlot> &answers, int index)
+{
+    return index < answers.size() ? std::get_if<AnswerData>(&answers.at(index)) : nullptr;
+}
+
+} // namespace
+
+class TestSurveyHome : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void constructionDoesNoWork();
+    void projectNotStored();
+    void noQuestions();
+    void skipThenBack();
+    void skipPastLastQuestion();
+    void skipOnLastQuestion();
+    void backOnFirstQuestion_data();
+    void backOnFirstQuestion();
+    void changedEarlierAnswersKept();
+    void revisitRepeatsRecordedSkip();
+    void skipsClearedAtStart();
+    void progressBar();
+    void keywordTable_data();
+    void keywordTable();
+    void keywordsShownOnScreen_data();
+    void keywordsShownOnScreen();
+    void fftMarks();
+    void answerSlots_data();
+    void answerSlots();
+    void singleChoiceInputs();
+    void optionalPassedRecordsZero();
+    void freeTextCapture_data();
+    void freeTextCapture();
+    void freeTextWithoutOptionIsProjectError();
+    void serviceChoiceAttributesResponse();
+    void unsupportedNoticeReturnsToStart();
+    void uniqueIdForm();
+    void uniqueIdsDiffer();
+    void timeStamps();
+    void keyboardDismissedOnPageChanges();
+    void hiddenExit();
+    void exitRaisesGotoSettings();
+    void refusedSendIsStored();
+    void acceptedSendAndStoredUploads();
+};
+
+void TestSurveyHome::constructionDoesNoWork()
+{
+    TempStorage storage;
+    SurveyHome home(nullptr, Settings{});
+    QCOMPARE(home.currentState(), QStringLiteral("state1"));
+    QVERIFY(home.startPage()->isVisible());
+    QVERIFY(!home.endPage()->isVisible());
+    QVERIFY(!home.exit()->isVisible());
+    QVERIFY(!home.uploadTimer()->isActive());
+    QCOMPARE(home.uploadTimer()->interval(), 600000);
+    QCOMPARE(home.timer()->interval(), 30000);
+    QVERIFY(!QFile::exists(storage.filePath(QStringLiteral("pollen.db"))));
+}
+
+void TestSurveyHome::projectNotStored()
+{
+    TempStorage storage;
+    ProjectFixture().save();
+    SurveyHome home(nullptr, Settings{});
+    auto setup = ProjectFixture(99).setupData();
+    home.setSetupData(setup);
+    QSignalSpy gotoSettings(&home, &SurveyHome::gotoSettings);
+    home.init();
+    QCOMPARE(gotoSettings.count(), 1);
+    QCOMPARE(home.projectPackage()->id(), 0);
+}
+
+void TestSurveyHome::noQuestions()
+{
+    ProjectFixture project;
+    Runner run(project);
+    QCOMPARE(run.home->surveyTitle()->text(), project.title);
+    QCOMPARE(run.home->welcomeText()->text(), project.intro);
+    run.home->start()->tap();
+    QCOMPARE(run.home->currentState(), QStringLiteral("state6"));
+    QCOMPARE(run.home->thanks()->text(), project.endTitle);
+    QCOMPARE(run.home->thanksText()->text(), project.outro);
+    QCOMPARE(run.handedOver.size(), 1);
+    const PackageData &package = run.handedOver.first();
+    QVERIFY(package.answers().isEmpty());
+    QCOMPARE(package.responseData.startDate, QStringLiteral("2026-03-04 09:05:07"));
+    QCOMPARE(package.responseData.surveyID, project.id());
+    QCOMPARE(package.responseData.deviceID, 3);
+    QCOMPARE(package.responseData.serviceID, 5);
+    QVERIFY(!package.demographicData);
+    QCOMPARE(run.home->progressPercent(), 0.0);
+    QVERIFY(run.settled());
+}
+
+void TestSurveyHome::skipThenBack()
+{
+    ProjectFixture project = fiveQuestions();
+    project.setSkip(2, 0, 1);
+    Runner run(project);
+    run.home->start()->tap();
+    for (int index = 0; index < 2; ++index) {
+        run.choose(1);
+        run.next();
+    }
+    QCOMPARE(run.home->i(), 2);
+    run.choose(0); // skips one question
+    run.next();
+    QCOMPARE(run.home->i(), 4);
+    QCOMPARE(run.widget()->qID(), project.questionId(4));
+    QCOMPARE(run.home->skipArray().value(2), 1);
+
+    run.back();
+    QCOMPARE(run.home->i(), 2);
+    QCOMPARE(run.widget()->qID(), project.questionId(2));
+    QCOMPARE(run.widget()->bOne()->skin(), MultiChoiceOne::selectedSkin);
+    QCOMPARE(run.widget()->aID(), project.optionId(2, 0));
+
+    run.back();
+    QCOMPARE(run.home->i(), 1);
+    QCOMPARE(run.widget()->bTwo()->skin(), MultiChoiceOne::selectedSkin);
+}
+
+void TestSurveyHome::skipPastLastQuestion()
+{
+    ProjectFixture project = fiveQuestions();
+    project.setSkip(2, 0, 5);
+    Runner run(project);
+    run.home->start()->tap();
+    run.choose(0);
+    run.next();
+    run.choose(0);
+    run.next();
+    run.choose(0); // skips past the end
+    run.next();
+    QCOMPARE(run.home->currentState(), QStringLiteral("state6"));
+    QCOMPARE(run.handedOver.size(), 1);
+    QCOMPARE(run.handedOver.first().answers().size(), 3);
+}
+
+void TestSurveyHome::skipOnLastQuestion()
+{
+    ProjectFixture project = fiveQuestions();
+    project.setSkip(4, 1, 2);
+    Runner run(project);
+    run.home->start()->tap();
+    for (int index = 0; index < 5; ++index) {
+        run.choose(1);
+        run.next();
+    }
+    QCOMPARE(run.home->currentState(), QStringLiteral("state6"));
+    QCOMPARE(run.home->i(), 0);
+    QCOMPARE(run.handedOver.first().answers().size(), 5);
+}
+
+void TestSurveyHome::backOnFirstQuestion_data()
+{
+    QTest::addColumn<QString>("projectType");
+    QTest::addColumn<QString>("surveyType");
+    QTest::addColumn<bool>("exitShown");
+    QTest::newRow("survey hides exit") << "survey" << "survey" << false;
+    QTest::newRow("audit keeps exit") << "audit" << "audit" << true;
+}
+
+void TestSurveyHome::backOnFirstQuestion()
+{
+    QFETCH(QString, projectType);
+    QFETCH(QString, surveyType);
+    QFETCH(bool, exitShown);
+    ProjectFixture project(7, projectType);
+    project.question("mc", "One", ProjectFixture::choices({"A", "B"}));
+    Runner run(project, surveyType);
+    // Reveal the exit first on an ordinary project.
+    for (int tap = 0; tap < 5; ++tap)
+        run.home->surveyTitleBorderContainer()->tap();
+    QVERIFY(run.home->exit()->isVisible());
+    run.home->start()->tap();
+    run.choose(0);
+    run.back();
+    QCOMPARE(run.home->currentState(), QStringLiteral("state1"));
+    QVERIFY(run.home->startPage()->isVisible());
+    QVERIFY(!run.home->currentWidget());
+    QCOMPARE(run.home->exit()->isVisible(), exitShown);
+    QVERIFY(!run.home->timer()->isActive());
+    QVERIFY(run.handedOver.isEmpty());
+}
+
+void TestSurveyHome::changedEarlierAnswersKept()
+{
+    ProjectFixture project = fiveQuestions();
+    project.setSkip(2, 0, 1);
+    Runner run(project);
+    run.home->start()->tap();
+    for (int index = 0; index < 4; ++index) {
+        run.choose(1);
+        run.next();
+    }
+    QCOMPARE(run.home->i(), 4);
+    run.back();
+    run.back();
+    QCOMPARE(run.home->i(), 2);
+    run.choose(0); // now skips question 3
+    run.next();
+    QCOMPARE(run.home->i(), 4);
+    run.choose(0);
+    run.next();
+    QCOMPARE(run.handedOver.size(), 1);
+    const QList<AnswerData> answers = run.handedOver.first().answers();
+    QCOMPARE(answers.size(), 5);
+    QCOMPARE(answers.at(2).answerID, project.optionId(2, 0));
+    QCOMPARE(answers.at(3).answerID, project.optionId(3, 1)); // kept from before
+    QCOMPARE(answers.at(4).answerID, project.optionId(4, 0));
+}
+
+void TestSurveyHome::revisitRepeatsRecordedSkip()
+{
+    ProjectFixture project = fiveQuestions();
+    project.setSkip(1, 1, 2);
+    Runner run(project);
+    run.home->start()->tap();
+    run.choose(0);
+    run.next();
+    run.choose(1); // skips two
+    run.next();
+    QCOMPARE(run.home->i(), 4);
+    run.back();
+    QCOMPARE(run.home->i(), 1);
+    QVERIFY(run.widget()->skip());
+    QCOMPARE(run.widget()->skipValue(), 2);
+    run.next(); // no new choice
+    QCOMPARE(run.home->i(), 4);
+}
+
+void TestSurveyHome::skipsClearedAtStart()
+{
+    ProjectFixture project = fiveQuestions();
+    project.setSkip(0, 0, 2);
+    Runner run(project);
+    run.home->start()->tap();
+    run.choose(0);
+    run.next();
+    QCOMPARE(run.home->i(), 3);
+    run.back();
+    run.back();
+    QCOMPARE(run.home->currentState(), QStringLiteral("state1"));
+    run.home->start()->tap();
+    QVERIFY(run.home->skipArray().isEmpty());
+    QVERIFY(run.home->questionNumberArray().isEmpty());
+    QVERIFY(run.home->answers().isEmpty());
+    QVERIFY(!run.widget()->skip());
+    QVERIFY(!run.widget()->bOne()->skin().endsWith("Selected"));
+}
+
+void TestSurveyHome::progressBar()
+{
+    ProjectFixture project = fiveQuestions();
+    project.setSkip(1, 0, 2);
+    Runner run(project);
+    QVERIFY(!run.home->progress()->isVisible());
+    run.home->start()->tap();
+    QVERIFY(run.home->progress()->isVisible());
+    QCOMPARE(run.home->progressPercent(), 0.0);
+    run.choose(1);
+    run.next();
+    QCOMPARE(run.home->progressPercent(), 20.0);
+    run.choose(0); // a skip moves the bar by one step only
+    run.next();
+    QCOMPARE(run.home->progressPercent(), 40.0);
+    QCOMPARE(run.home->progress()->value(), 4000);
+    run.back();
+    QCOMPARE(run.home->progressPercent(), 20.0);
+    run.next();
+    run.choose(0);
+    run.next();
+    QCOMPARE(run.home->currentState(), QStringLiteral("state6"));
+    QCOMPARE(run.home->progressPercent(), 0.0);
+}
+
+void TestSurveyHome::keywordTable_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("widget");
+
+    const QList<std::tuple<const char *, int, const char *>> rows = {
+        {"multipleChoice", 1, "MultiChoiceOne"}, {"Multiple Choice", 1, "MultiChoiceOne"},
+        {"mc", 1, "MultiChoiceOne"}, {"fft", 1, "MultiChoiceOne"},
+        {"_fft", 1, "MultiChoiceOne"}, {"x_fft_y", 1, "MultiChoiceOne"},
+        {"fftmcm", 1, "MultiChoiceOne"}, {"multipleChoiceService", 1, "MultiChoiceOne"},
+        {"multipleChoiceMulti", 2, "MultiChoiceMulti"}, {"mcm", 2, "MultiChoiceMulti"},
+        {"freeText", 3, "FreeText"}, {"ft", 3, "FreeText"}, {"Free text", 3, "FreeText"},
+        {"freeTextNHS", 3, "FreeText"}, {"identifier", 3, "FreeText"}, {"n", 3, "FreeText"},
+        {"registerMobile", 3, "FreeText"}, {"registerEmail", 3, "FreeText"},
+        {"registerHouseNumber", 3, "FreeText"}, {"registerPostCode", 3, "FreeText"},
+        {"freeTextScore", 4, "FreeTextScore"}, {"freeTextConfirm", 5, "FreeTextConfirm"},
+        {"ftc", 5, "FreeTextConfirm"}, {"elevenPoint", 6, "ElevenPointScale"},
+        {"slider", 7, "Slider"}, {"dropDownList", 8, "ListQuestionOne"},
+        {"dropDownListService", 8, "ListQuestionOne"}, {"dropDownListMulti", 9, "ListQuestionMulti"},
+        {"information", 10, "InformationPage"}, {"picture", 11, "PictureQuestion"},
+        {"d", 12, "DateTime"}, {"t", 12, "DateTime"}, {"dt", 12, "DateTime"},
+        {"FFT", 13, ""}, {"date", 13, ""}, {"time", 13, ""}, {"dateAndTime", 13, ""},
+        {"MC", 13, ""}, {"", 13, ""}, {"multiplechoice", 13, ""}};
+    for (const auto &[keyword, row, widget] : rows)
+        QTest::newRow(*keyword ? keyword : "(empty)")
+            << QString::fromLatin1(keyword) << row << QString::fromLatin1(widget);
+}
+
+void TestSurveyHome::keywordTable()
+{
+    QFETCH(QString, keyword);
+    QFETCH(int, row);
+    QFETCH(QString, widget);
+    const SurveyHomeDispatch::Row &found = SurveyHomeDispatch::rowFor(keyword);
+    QCOMPARE(found.number, row);
+    QCOMPARE(found.widgetClass, widget);
+}
+
+void TestSurveyHome::keywordsShownOnScreen_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("mc") << "mc" << "state2" << "rating";
+    QTest::newRow("_fft shows pictures' status") << "_fft" << "state2" << "picture";
+    QTest::newRow("x_fft_y") << "x_fft_y" << "state2" << "rating";
+    QTest::newRow("FFT unknown") << "FFT" << "state8" << "";
+    QTest::newRow("date unknown") << "date" << "state8" << "";
+    // Not built yet: shown like an unknown type.
+    QTest::newRow("mcm not built") << "mcm" << "state8" << "";
+    QTest::newRow("slider not built") << "slider" << "state8" << "";
+}
+
+void TestSurveyHome::keywordsShownOnScreen()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, state);
+    QFETCH(QString, status);
+    ProjectFixture project;
+    project.question(keyword, "Question", ProjectFixture::choices({"A", "B"}), true, "rating");
+    Runner run(project);
+    if (state == u"state8" && keyword != u"FFT" && keyword != u"date")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no widget for question type"));
+    run.home->start()->tap();
+    QCOMPARE(run.home->currentState(), state);
+    QCOMPARE(run.home->questionType(), keyword);
+    QCOMPARE(run.home->unsupportedNotice()->isVisible(), state == u"state8");
+    if (state == u"state2") {
+        QVERIFY(run.widget());
+        QCOMPARE(run.widget()->status(), status);
+        QCOMPARE(run.home->currentWidgetView(),
+                 QUrl("qrc:/Pollen/components/MultiChoiceOneView.qml"));
+    } else {
+        QVERIFY(!run.home->currentWidget());
+        QVERIFY(run.handedOver.isEmpty());
+    }
+}
+
+void TestSurveyHome::fftMarks()
+{
+    ProjectFixture project;
+    project.question("_fft", "Would you recommend us?", ProjectFixture::choices({"Yes", "No"}));
+    project.question("x_fft_y", "Again?", ProjectFixture::choices({"Yes", "No"}));
+    project.question("mc", "Last", ProjectFixture::choices({"Yes", "No"}));
+    Runner run(project);
+    run.home->start()->tap();
+    run.choose(0);
+    run.next();
+    QVERIFY(!run.home->fftCompleted()); // "_fft" has no "fft_"
+    run.choose(0);
+    run.next();
+    QVERIFY(run.home->fftCompleted());
+    QVERIFY(!run.home->fftAllCompleted());
+    // A comment after it completes it; checked through the capture rules.
+    FreeTextStandIn comment;
+    QVERIFY(SurveyHomeCapture::capture(&comment, "freeText").completesFftComment);
+    QVERIFY(SurveyHomeCapture::capture(&comment, "ftc").completesFftComment);
+    QVERIFY(!SurveyHomeCapture::capture(&comment, "freeTextScore").completesFftComment);
+    // Cleared at the next Start.
+    run.back();
+    run.back();
+    run.back();
+    run.home->start()->tap();
+    QVERIFY(!run.home->fftCompleted());
+}
+
+void TestSurveyHome::answerSlots_data()
+{
+    QTest::addColumn<int>("options");
+    QTest::addColumn<int>("filled");
+    QTest::newRow("one option fills none") << 1 << 0;
+    QTest::newRow("two") << 2 << 2;
+    QTest::newRow("six") << 6 << 6;
+    QTest::newRow("seven show six") << 7 << 6;
+}
+
+void TestSurveyHome::answerSlots()
+{
+    QFETCH(int, options);
+    QFETCH(int, filled);
+    QStringList labels;
+    for (int k = 1; k <= options; ++k)
+        labels.append(QStringLiteral("Option %1").arg(k));
+    ProjectFixture project;
+    project.question("mc", "Question", ProjectFixture::choices(labels));
+    Runner run(project);
+    run.home->start()->tap();
+    MultiChoiceOne *widget = run.widget();
+    QVERIFY(widget);
+    for (int k = 0; k < MultiChoiceOne::slotCount; ++k) {
+        const QByteArray prefix = "btn" + QByteArray::number(k + 1);
+        const bool isFilled = k < filled;
+        QCOMPARE(widget->property(prefix + "ID").toInt(), isFilled ? project.optionId(0, k) : 0);
+        QCOMPARE(widget->property(prefix + "Label").toString(),
+                 isFilled ? labels.at(k) : QString(""));
+    }
+    QCOMPARE(SurveyHomeDispatch::filledSlots(run.home->projectPackage()->answerArray(), 4).size(),
+             options < 2 ? 0 : qMin(options, 4));
+}
+
+void TestSurveyHome::singleChoiceInputs()
+{
+    ProjectFixture project;
+    QList<ProjectFixture::Option> options = ProjectFixture::choices({"Good", "Poor"});
+    options[0].score = QStringLiteral("100");
+    options[0].tag = QStringLiteral("g");
+    options[1].skipValue = 1;
+    project.question("mc", "How was it?", options, false, "rating");
+    project.question("mc", "Next one", ProjectFixture::choices({"A", "B"}));
+    Runner run(project);
+    run.home->start()->tap();
+    MultiChoiceOne *widget = run.widget();
+    QCOMPARE(widget->qID(), project.questionId(0));
+    QCOMPARE(widget->questionLabel(), QStringLiteral("How was it?"));
+    QCOMPARE(widget->btn1Score(), QStringLiteral("100"));
+    QCOMPARE(widget->btn1Tag(), QStringLiteral("g"));
+    QCOMPARE(widget->btn2SkipValue(), 1);
+    QCOMPARE(widget->nextLabel(), QStringLiteral("Next"));
+    QCOMPARE(widget->backLabel(), QStringLiteral("Back"));
+    QCOMPARE(widget->isRequired(), false);
+    QCOMPARE(widget->status(), QStringLiteral("rating"));
+    QCOMPARE(widget->bOne()->iconCode(), QStringLiteral("rating,100"));
+    QVERIFY(!widget->backSelected());
+}
+
+void TestSurveyHome::optionalPassedRecordsZero()
+{
+    ProjectFixture project;
+    project.question("mc", "Optional", ProjectFixture::choices({"A", "B"}), false);
+    project.question("mc", "Second", ProjectFixture::choices({"A", "B"}));
+    Runner run(project);
+    run.home->start()->tap();
+    QVERIFY(run.widget()->next()->isVisible());
+    run.next();
+    const AnswerData *answer = answerAt(run.home->answers(), 0);
+    QVERIFY(answer);
+    QCOMPARE(*answer, AnswerData(project.questionId(0), 0, "", ""));
+    QCOMPARE(run.home->skipArray().value(0), 0);
+}
+
+void TestSurveyHome::freeTextCapture_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("recorded");
+    QTest::newRow("commas removed") << "freeText" << "12,5" << "125";
+    QTest::newRow("several commas") << "ft" << "a, b, c" << "a b c";
+    QTest::newRow("n empty is 0") << "n" << "" << "0";
+    QTest::newRow("n kept") << "n" << "1,000" << "1000";
+    QTest::newRow("empty free text") << "freeText" << "" << "";
+    QTest::newRow("only commas for n") << "n" << ",," << "0";
+}
+
+void TestSurveyHome::freeTextCapture()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, typed);
+    QFETCH(QString, recorded);
+    ProjectFixture project;
+    QList<ProjectFixture::Option> options = ProjectFixture::choices({"comment"});
+    options[0].skipValue = 1;
+    project.question(keyword, "Tell us more", options);
+    project.question("mc", "Skipped", ProjectFixture::choices({"A", "B"}));
+    project.question("mc", "Last", ProjectFixture::choices({"A", "B"}));
+    Runner run(project);
+    QPointer<FreeTextStandIn> standIn;
+    run.home->widgetFactory = [&standIn](const QString &widgetClass, QObject *parent) -> QObject * {
+        if (widgetClass == u"FreeText")
+            return standIn = new FreeTextStandIn(parent);
+        return QuestionWidgets::create(widgetClass, parent);
+    };
+    run.home->start()->tap();
+    QVERIFY(standIn);
+    QCOMPARE(run.home->currentState(), QStringLiteral("state2"));
+    // The row's inputs reached the widget by name.
+    QCOMPARE(standIn->property("qID").toInt(), project.questionId(0));
+    QCOMPARE(standIn->property("qText").toString(), QStringLiteral("Tell us more"));
+    QCOMPARE(standIn->property("aID").toInt(), project.optionId(0, 0));
+    QCOMPARE(standIn->property("questionType").toString(), keyword);
+    QCOMPARE(standIn->property("skip").toBool(), true);
+    QCOMPARE(standIn->property("skipValue").toInt(), 1);
+    QCOMPARE(standIn->property("setting").toString(),
+             keyword == u"n" ? QStringLiteral("number") : QString());
+    standIn->textBox()->type(typed);
+    standIn->next()->tap();
+    const AnswerData *answer = answerAt(run.home->answers(), 0);
+    QVERIFY(answer);
+    QCOMPARE(*answer, AnswerData(project.questionId(0), project.optionId(0, 0), recorded, ""));
+    // The option's skip applies whatever was typed.
+    QCOMPARE(run.home->i(), 2);
+}
+
+void TestSurveyHome::freeTextWithoutOptionIsProjectError()
+{
+    ProjectFixture project;
+    project.question("mc", "First", ProjectFixture::choices({"A", "B"}));
+    project.question("freeText", "No option");
+    Runner run(project);
+    run.home->start()->tap();
+    run.choose(0);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has no answer option"));
+    run.next();
+    QCOMPARE(run.home->currentState(), QStringLiteral("state1"));
+    QCOMPARE(run.home->surveyTitle()->text(), QStringLiteral("Error"));
+    QCOMPARE(run.home->welcomeText()->text(), SurveyHomeDispatch::projectErrorText);
+    QCOMPARE(run.home->welcomeText()->text(),
+             QStringLiteral("There is an issue with this project. Please exit, reload and try "
+                            "again. If problems persist, contact your administrator."));
+    QCOMPARE(run.home->titleColour(), QColor("#FF0000"));
+    QVERIFY(run.home->exit()->isVisible());
+    QVERIFY(!run.home->timer()->isActive());
+    QVERIFY(run.home->answers().isEmpty());
+    QVERIFY(run.handedOver.isEmpty());
+    // The next init restores the project.
+    run.home->init();
+    QCOMPARE(run.home->surveyTitle()->text(), project.title);
+    QCOMPARE(run.home->titleColour(), QColor("#0091C9"));
+}
+
+void TestSurveyHome::serviceChoiceAttributesResponse()
+{
+    ProjectFixture project;
+    QList<ProjectFixture::Option> points = ProjectFixture::choices({"Ward 12", "Ward 14"});
+    points[0].tag = QStringLiteral("12");
+    points[1].tag = QStringLiteral("14");
+    project.question("multipleChoiceService", "Where were you seen?", points);
+    project.question("mc", "How was it?", ProjectFixture::choices({"Good", "Poor"}));
+    Runner run(project);
+    QCOMPARE(run.setup->serviceID(), 5);
+    run.home->start()->tap();
+    run.choose(0);
+    run.next();
+    QCOMPARE(run.setup->serviceID(), 12);
+    const AnswerData *answer = answerAt(run.home->answers(), 0);
+    QVERIFY(answer);
+    QCOMPARE(answer->answerTag, QStringLiteral("12"));
+
+    // Abandoned with Back: the next Start restores the configured point.
+    run.back();
+    run.back();
+    QCOMPARE(run.setup->serviceID(), 12);
+    run.home->start()->tap();
+    QCOMPARE(run.setup->serviceID(), 5);
+
+    // Finished: the response goes to point 12 and the point is put back at the hand-over.
+    run.choose(0);
+    run.next();
+    run.choose(0);
+    run.next();
+    QCOMPARE(run.handedOver.size(), 1);
+    QCOMPARE(run.handedOver.first().responseData.serviceID, 12);
+    QCOMPARE(run.setup->serviceID(), 5);
+    QVERIFY(run.settled());
+}
+
+void TestSurveyHome::unsupportedNoticeReturnsToStart()
+{
+    ProjectFixture project;
+    project.question("mc", "First", ProjectFixture::choices({"A", "B"}));
+    project.question("FFT", "Unknown", ProjectFixture::choices({"A", "B"}));
+    Runner run(project);
+    run.home->start()->tap();
+    run.choose(1);
+    run.next();
+    QCOMPARE(run.home->currentState(), QStringLiteral("state8"));
+    QVERIFY(run.home->timer()->isActive());
+    run.home->unsupportedNotice()->tap();
+    QCOMPARE(run.home->currentState(), QStringLiteral("state1"));
+    QCOMPARE(run.home->progressPercent(), 0.0);
+    QVERIFY(!run.home->timer()->isActive());
+    QVERIFY(run.handedOver.isEmpty());
+    // Answers stay until the next Start.
+    QVERIFY(answerAt(run.home->answers(), 0));
+}
+
+void TestSurveyHome::uniqueIdForm()
+{
+    const QRegularExpression form(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    quint32 next = 0;
+    const QList<quint32> words = {0x0123abcdu, 0x00000001u, 0xffffffffu, 0x89abcdefu};
+    const QString id = SurveyHome::uniqueId([&] { return words.at(next++ % 4); });
+    QCOMPARE(id, QStringLiteral("0123ABCD-0000-0001-FFFF-FFFF89ABCDEF"));
+    QCOMPARE(id.size(), 36);
+    QVERIFY(form.match(id).hasMatch());
+    QVERIFY(form.match(SurveyHome::uniqueId([] { return 0u; })).hasMatch());
+}
+
+void TestSurveyHome::uniqueIdsDiffer()
+{
+    // Through the screen: every finished response gets its own id.
+    ProjectFixture project;
+    Runner run(project);
+    for (int response = 0; response < 40; ++response) {
+        run.home->start()->tap();
+        QVERIFY(run.settled());
+        run.home->finish()->tap();
+    }
+    QSet<QString> ids;
+    const QRegularExpression form(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    for (const PackageData &package : run.handedOver) {
+        QVERIFY(form.match(package.uniqueID).hasMatch());
+        ids.insert(package.uniqueID);
+    }
+    QCOMPARE(ids.size(), 40);
+    QCOMPARE(run.home->numberCompletedInt(), 40);
+    QCOMPARE(run.home->numberCompleted()->text(), QStringLiteral("40"));
+    // And many more from the default random source.
+    for (int index = 0; index < 20000; ++index)
+        ids.insert(SurveyHome::uniqueId(run.home->randomSource));
+    QCOMPARE(ids.size(), 20040);
+}
+
+void TestSurveyHome::timeStamps()
+{
+    ProjectFixture project;
+    project.question("mc", "Only", ProjectFixture::choices({"A", "B"}));
+    Runner run(project);
+    run.now = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58));
+    run.home->start()->tap();
+    run.now = QDateTime(QDate(2027, 1, 1), QTime(0, 1, 2));
+    run.choose(0);
+    run.next();
+    QCOMPARE(run.home->startDate(), QStringLiteral("2026-12-31 23:59:58"));
+    QCOMPARE(run.home->finishDate(), QStringLiteral("2027-01-01 00:01:02"));
+    QCOMPARE(run.handedOver.first().responseData.finishDate, QStringLiteral("2027-01-01 00:01:02"));
+    QCOMPARE(SurveyHome::timeStamp(QDateTime(QDate(2026, 3, 4), QTime(7, 8, 9))),
+             QStringLiteral("2026-03-04 07:08:09"));
+}
+
+void TestSurveyHome::keyboardDismissedOnPageChanges()
+{
+    ProjectFixture project = fiveQuestions();
+    Runner run(project);
+    Keyboard *keyboard = Keyboard::instance();
+    int before = keyboard->dismissCount();
+    run.home->start()->tap();
+    QVERIFY(keyboard->dismissCount() > before);
+    before = keyboard->dismissCount();
+    run.choose(0);
+    QCOMPARE(keyboard->dismissCount(), before);
+    run.next();
+    QVERIFY(keyboard->dismissCount() > before);
+    before = keyboard->dismissCount();
+    run.back();
+    QVERIFY(keyboard->dismissCount() > before);
+}
+
+void TestSurveyHome::hiddenExit()
+{
+    ProjectFixture project;
+    project.question("mc", "Only", ProjectFixture::choices({"A", "B"}));
+    Runner run(project);
+    for (int tap = 0; tap < 4; ++tap)
+        run.home->surveyTitleBorderContainer()->tap();
+    QVERIFY(!run.home->exit()->isVisible());
+    run.home->surveyTitleBorderContainer()->tap();
+    QVERIFY(run.home->exit()->isVisible());
+    run.home->start()->tap();
+    QCOMPARE(run.home->tapOut(), 0);
+    run.back();
+    QVERIFY(!run.home->exit()->isVisible());
+    for (int tap = 0; tap < 4; ++tap)
+        run.home->surveyTitleBorderContainer()->tap();
+    QVERIFY(!run.home->exit()->isVisible());
+    run.home->surveyTitleBorderContainer()->tap();
+    QVERIFY(run.home->exit()->isVisible());
+}
+
+void TestSurveyHome::exitRaisesGotoSettings()
+{
+    ProjectFixture project(7, "audit");
+    Runner run(project, "audit");
+    QVERIFY(run.home->exit()->isVisible());
+    QVERIFY(run.home->auditStatusPanel()->isVisible());
+    run.home->uploadTimer()->start();
+    QSignalSpy gotoSettings(run.home.get(), &SurveyHome::gotoSettings);
+    run.home->exit()->tap();
+    QCOMPARE(gotoSettings.count(), 1);
+    QVERIFY(!run.home->uploadTimer()->isActive());
+    QVERIFY(!run.home->timer()->isActive());
+    QVERIFY(!run.home->screensaverTimer()->isActive());
+}
+
+void TestSurveyHome::refusedSendIsStored()
+{
+    ProjectFixture project(7, "audit");
+    project.question("mc", "Only", ProjectFixture::choices({"A", "B"}));
+    Runner run(project, "audit");
+    run.home->start()->tap();
+    run.choose(1);
+    run.next();
+    QCOMPARE(run.home->currentState(), QStringLiteral("state6"));
+    QVERIFY(!run.home->isEnabled()); // disabled while the response is handed over
+    QVERIFY(!run.home->finish()->isVisible() || !run.home->isEnabled());
+    QVERIFY(run.settled());
+    QCOMPARE(SQLiteFunctions::getStoredRecords(QStringLiteral("pollen.db")), 1);
+    const std::optional<PackageData> stored =
+        SQLiteFunctions::uploadFromTable(QStringLiteral("pollen.db"));
+    QVERIFY(stored);
+    QCOMPARE(stored->uniqueID, run.handedOver.first().uniqueID);
+    QCOMPARE(stored->answers(), run.handedOver.first().answers());
+    QVERIFY(!run.home->packageData());
+    QVERIFY(!run.home->onlineStatusBool());
+    QVERIFY(run.home->uploadTimer()->isActive());
+    QVERIFY(run.home->amber()->isVisible());
+    QVERIFY(!run.home->greenTick()->isVisible());
+    QVERIFY(run.home->uploadStatus()->source().endsWith(QStringLiteral("/offline.svg")));
+    // Finish hides the icon again and counts the response.
+    run.home->finish()->tap();
+    QVERIFY(!run.home->amber()->isVisible());
+    QCOMPARE(run.home->currentState(), QStringLiteral("state1"));
+    QCOMPARE(run.home->numberCompletedInt(), 1);
+    // A retry tick tries again and fails again: still stored once.
+    run.home->timerUpload();
+    QTRY_VERIFY(!run.home->sendData()->loopUploadInFlight());
+    QCOMPARE(SQLiteFunctions::getStoredRecords(QStringLiteral("pollen.db")), 1);
+}
+
+void TestSurveyHome::acceptedSendAndStoredUploads()
+{
+    DevServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    ProjectFixture project(7, "audit");
+    project.question("mc", "Only", ProjectFixture::choices({"A", "B"}));
+    Runner run(project, "audit", &server);
+    QVERIFY(QTest::qWaitFor([&] { return !run.home->sendData()->loopUploadInFlight(); }));
+
+    // One response stored from an earlier, failed send.
+    PackageData earlier(QStringLiteral("AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE"),
+                        ResponseData(5, 7, 3, "2026-03-03 10:00:00", "2026-03-03 10:01:00"),
+                        {AnswerData(100, 1001, "", "")});
+    SQLiteFunctions::saveToDB(earlier, QStringLiteral("pollen.db"));
+    run.home->uploadTimer()->start();
+
+    // Start uploads it.
+    run.home->start()->tap();
+    QTRY_COMPARE(SQLiteFunctions::getStoredRecords(QStringLiteral("pollen.db")), 0);
+    QTRY_VERIFY(!run.home->uploadTimer()->isActive());
+    QVERIFY(run.home->onlineStatusBool());
+
+    run.choose(0);
+    run.next();
+    QVERIFY(run.settled());
+    QTRY_VERIFY(run.home->greenTick()->isVisible());
+    QVERIFY(!run.home->amber()->isVisible());
+    QCOMPARE(SQLiteFunctions::getStoredRecords(QStringLiteral("pollen.db")), 0);
+    QVERIFY(!run.home->packageData());
+    QVERIFY(run.home->uploadStatus()->source().endsWith(QStringLiteral("/online.svg")));
+    const QList<ReceivedUpload> uploads = server.uploads();
+    QCOMPARE(uploads.size(), 2);
+    QCOMPARE(uploads.at(0).value("uuid"), earlier.uniqueID);
+    QCOMPARE(uploads.at(1).value("uuid"), run.handedOver.first().uniqueID);
+    QCOMPARE(uploads.at(1).value("projectid"), QStringLiteral("7"));
+}
+
+QTEST_GUILESS_MAIN(TestSurveyHome)
+#include "tst_surveyhome.moc"
