@@ -42,21 +42,30 @@ std::optional<KeyData> SQLiteFunctions::getKeys(const QString &fileName)
     if (!connection.open(fileName))
         return std::nullopt;
     SqliteStatement select = connection.prepare(QStringLiteral("SELECT * FROM Keys"));
-    if (!select.isValid() || select.step() != SqliteStatement::Step::Row)
+    if (!select.isValid())
         return std::nullopt;
-    const QVariant storedSecret = select.namedValue(QStringLiteral("secret"));
-    QString secret;
-    if (!storedSecret.isNull()) {
-        // A sealed secret that cannot be opened means no usable credentials, never a wrong one.
-        const std::optional<QString> opened = SecretProtection::open(toText(storedSecret));
-        if (!opened)
-            return std::nullopt;
-        secret = *opened;
+    const int userColumn = select.columnIndex(QStringLiteral("user"));
+    const int keyColumn = select.columnIndex(QStringLiteral("key"));
+    const int secretColumn = select.columnIndex(QStringLiteral("secret"));
+    const int collectorColumn = select.columnIndex(QStringLiteral("collector"));
+    const int logoColumn = select.columnIndex(QStringLiteral("logo"));
+    // The first row counts. A sealed secret that cannot be opened (its key lost or replaced)
+    // gives no credentials, never a wrong secret; such a row is passed over, so that signing in
+    // again, which adds a row sealed under the new key, is not hidden behind it.
+    while (select.step() == SqliteStatement::Step::Row) {
+        const QVariant storedSecret = select.value(secretColumn);
+        QString secret;
+        if (!storedSecret.isNull()) {
+            const std::optional<QString> opened = SecretProtection::open(toText(storedSecret));
+            if (!opened)
+                continue;
+            secret = *opened;
+        }
+        return KeyData(toWholeNumber(select.value(userColumn)), toText(select.value(keyColumn)),
+                       secret, toWholeNumber(select.value(collectorColumn)),
+                       toText(select.value(logoColumn)));
     }
-    return KeyData(toWholeNumber(select.namedValue(QStringLiteral("user"))),
-                   toText(select.namedValue(QStringLiteral("key"))), secret,
-                   toWholeNumber(select.namedValue(QStringLiteral("collector"))),
-                   toText(select.namedValue(QStringLiteral("logo"))));
+    return std::nullopt;
 }
 
 void SQLiteFunctions::deleteKeys(const QString &fileName)

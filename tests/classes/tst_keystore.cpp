@@ -161,6 +161,18 @@ private slots:
         QCOMPARE(SQLiteFunctions::getKeys(db), KeyData(3, "new", "new-secret", 4, "logo"));
     }
 
+    void signInAgainAfterLostKeyWithoutReset()
+    {
+        // The old row cannot be opened any more; the new sign-in's row is used.
+        SQLiteFunctions::saveKeys(db, 1, "old", "old-secret", 2, "logo");
+        QVERIFY(KeyVault::removeKey());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("missing"));
+        QVERIFY(!SQLiteFunctions::getKeys(db));
+        SQLiteFunctions::saveKeys(db, 3, "new", "new-secret", 4, "logo");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be decrypted"));
+        QCOMPARE(SQLiteFunctions::getKeys(db), KeyData(3, "new", "new-secret", 4, "logo"));
+    }
+
     void deleteKeysRemovesRowAndVaultKey()
     {
         SQLiteFunctions::saveKeys(db, 1, "key", "secret", 2, "logo");
