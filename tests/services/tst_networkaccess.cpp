@@ -76,6 +76,53 @@ private slots:
         QCOMPARE(NetworkAccess::isAllowedUrl(url), allowed);
     }
 
+    void formEncoding_data()
+    {
+        QTest::addColumn<FormParameters>("parameters");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("none") << FormParameters{} << QByteArray();
+        QTest::newRow("plain") << FormParameters{{"a", "1"}, {"b", "x_y-z.*"}}
+                               << QByteArray("a=1&b=x_y-z.*");
+        QTest::newRow("space and reserved")
+            << FormParameters{{"q", "a b&c=d+e/f?g#h%i~"}}
+            << QByteArray("q=a+b%26c%3Dd%2Be%2Ff%3Fg%23h%25i%7E");
+        QTest::newRow("UTF-8") << FormParameters{{"name", QStringLiteral("Åsa 日本")}}
+                               << QByteArray("name=%C3%85sa+%E6%97%A5%E6%9C%AC");
+        QTest::newRow("empty value and repeats") << FormParameters{{"a", ""}, {"a", "2"}}
+                                                 << QByteArray("a=&a=2");
+        QTest::newRow("name encoded too") << FormParameters{{"a b", "c"}} << QByteArray("a+b=c");
+    }
+
+    void formEncoding()
+    {
+        QFETCH(FormParameters, parameters);
+        QFETCH(QByteArray, encoded);
+        QCOMPARE(HttpService::encodeForm(parameters), encoded);
+    }
+
+    void getCarriesTheFormInTheQueryAndPostInTheBody()
+    {
+        auto *manager = m_server.createManager(this);
+        const FormParameters parameters{{"email", "a+b@c.example"}, {"password", "p&q=r s"}};
+        HttpService get(HttpService::Method::Get, manager,
+                        Settings::endpoint(m_server.baseUrl(), QStringLiteral("/echo-get")));
+        get.send(parameters);
+        waitForOutcome(get);
+        HttpService post(HttpService::Method::Post, manager,
+                         Settings::endpoint(m_server.baseUrl(), QStringLiteral("/echo-post")));
+        post.send(parameters);
+        waitForOutcome(post);
+        const auto gets = m_server.requestsTo(QStringLiteral("/echo-get"));
+        const auto posts = m_server.requestsTo(QStringLiteral("/echo-post"));
+        QCOMPARE(gets.size(), 1);
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(gets.first().method, QStringLiteral("GET"));
+        QCOMPARE(posts.first().method, QStringLiteral("POST"));
+        QCOMPARE(gets.first().value("email"), QStringLiteral("a+b@c.example"));
+        QCOMPARE(posts.first().value("email"), QStringLiteral("a+b@c.example"));
+        QCOMPARE(posts.first().value("password"), QStringLiteral("<redacted>"));
+    }
+
     void plainHttpIsRefusedWithoutSending()
     {
         auto *manager = m_server.createManager(this);

@@ -425,6 +425,21 @@ private slots:
         QCOMPARE(uuidsOf(m_server.uploads()), (QStringList{uuid(1), uuid(2), uuid(3)}));
     }
 
+    void liveSendStillOutWhenTheUploaderGoesIsKept()
+    {
+        FaultRule hang;
+        hang.kind = FaultRule::Kind::Hang;
+        hang.path = surveyPath;
+        m_server.addFault(hang);
+        auto upload = uploader(ResponseUploader::Form::Survey);
+        upload->sendOffData(package(uuid(9)));
+        QVERIFY(waitUntil([&] { return !m_server.requestsTo(surveyPath).isEmpty(); }));
+        QCOMPARE(SQLiteFunctions::getStoredRecords(db), 0);
+        upload.reset();
+        QCOMPARE(SQLiteFunctions::getStoredRecords(db), 1);
+        QCOMPARE(SQLiteFunctions::uploadFromTable(db)->uniqueID, uuid(9));
+    }
+
     void emptyStoreEndsTheLoopAtOnce()
     {
         auto upload = uploader(ResponseUploader::Form::Wizard);

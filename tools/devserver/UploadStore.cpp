@@ -84,6 +84,10 @@ bool UploadStore::open(const QString &fileName, QString *error)
         m_db = nullptr;
         return false;
     }
+    // A development tool's log of what arrived: WAL without a sync per insert keeps it out of
+    // the way of the client being measured, and it still survives a crash of the process.
+    sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                 nullptr);
     const char *schema = "CREATE TABLE IF NOT EXISTS Uploads ("
                          " id INTEGER PRIMARY KEY AUTOINCREMENT,"
                          " received_at TEXT NOT NULL,"
