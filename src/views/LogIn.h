@@ -14,14 +14,15 @@
 #include "valueObjects/Project.h"
 #include "valueObjects/SetupData.h"
 #include "views/WizardProjects.h"
+#include "views/WizardStatus.h"
 
+#include <functional>
 #include <QDateTime>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
-#include <functional>
 
 class QNetworkAccessManager;
 class GetPointsService;
@@ -210,8 +211,16 @@ signals:
     void numberCompletedIntChanged();
 
 private:
-    enum class PointSource { All, Offered };
-    enum class ProjectSource { All, OfArea };
+    enum class PointSource
+    {
+        All,
+        Offered
+    };
+    enum class ProjectSource
+    {
+        All,
+        OfArea
+    };
 
     bool firstSignIn() const { return m_loginStatus == QLatin1String("first"); }
     void endFirstSignIn();
@@ -230,6 +239,7 @@ private:
     void projectsResult(const QString &body);
     void projectsFault();
     void uploadEnded();
+    void makeNetworkClients();
 
     QPointer<QNetworkAccessManager> m_network;
     Settings m_settings;
@@ -279,8 +289,10 @@ private:
     ButtonControl *m_update;
     ButtonControl *m_closeUpdateScreen;
 
-    GetPointsService *m_getPoints;
-    GetProjectsService *m_getProjects;
-    ResponseUploader *m_sendData;
-    FileDownload *m_logoDownload;
+    WizardStatus m_status;
+
+    GetPointsService *m_getPoints = nullptr;
+    GetProjectsService *m_getProjects = nullptr;
+    ResponseUploader *m_sendData = nullptr;
+    FileDownload *m_logoDownload = nullptr;
 };

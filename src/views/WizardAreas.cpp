@@ -1,7 +1,7 @@
 #include "WizardAreas.h"
 
-#include "WizardLists.h"
 #include "valueObjects/Conversions.h"
+#include "WizardLists.h"
 
 using Conversions::toText;
 using Conversions::toWholeNumber;

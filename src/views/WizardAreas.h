@@ -3,8 +3,8 @@
 #include "classes/SQLiteFunctions.h"
 #include "valueObjects/PointData.h"
 
-#include <QList>
 #include <optional>
+#include <QList>
 
 // The areas (points) of the set-up wizard, built from the store's rows.
 namespace WizardAreas {

@@ -1,18 +1,17 @@
 #pragma once
 
+#include <algorithm>
 #include <QCollator>
 #include <QList>
 #include <QLocale>
 #include <QString>
-#include <algorithm>
 
 // Ordering and filtering of the wizard's lists of areas and projects (anything with name()).
 namespace WizardLists {
 
 // Sorts by name in the dictionary order of the device's language (letters before letter case),
 // keeping the order of equal names.
-template <typename Ptr>
-void sortByName(QList<Ptr> &list, const QLocale &locale = QLocale())
+template <typename Ptr> void sortByName(QList<Ptr> &list, const QLocale &locale = QLocale())
 {
     QCollator collator(locale);
     collator.setNumericMode(false);
@@ -27,8 +26,7 @@ inline bool nameMatches(const QString &name, const QString &searchText)
     return searchText.isEmpty() || name.toLower().contains(searchText.toLower());
 }
 
-template <typename Ptr>
-QList<Ptr> filterByName(const QList<Ptr> &list, const QString &searchText)
+template <typename Ptr> QList<Ptr> filterByName(const QList<Ptr> &list, const QString &searchText)
 {
     QList<Ptr> kept;
     for (const Ptr &entry : list)

@@ -1,7 +1,7 @@
 #include "WizardProjects.h"
 
-#include "WizardLists.h"
 #include "valueObjects/Conversions.h"
+#include "WizardLists.h"
 
 #include <QSet>
 

@@ -4,8 +4,8 @@
 #include "valueObjects/PointData.h"
 #include "valueObjects/Project.h"
 
-#include <QList>
 #include <functional>
+#include <QList>
 
 // A project offered at an area (a row of PointProjects).
 struct PointProjectLink

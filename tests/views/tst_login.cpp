@@ -223,9 +223,9 @@ void TestLogIn::searchFiltersTheShownList_data()
     QTest::newRow("any case") << "WARD" << QStringList{"Children's ward", "Ward 3"};
     QTest::newRow("inside a word") << "lin" << QStringList{"Clinic"};
     QTest::newRow("nothing matches") << "xyz" << QStringList{};
-    QTest::newRow("empty keeps all") << ""
-                                     << QStringList{"Bay B",  "Children's ward", "City Hospital",
-                                                    "Clinic", "Ward 3",          "annexe"};
+    QTest::newRow("empty keeps all")
+        << ""
+        << QStringList{"Bay B", "Children's ward", "City Hospital", "Clinic", "Ward 3", "annexe"};
 }
 
 void TestLogIn::searchFiltersTheShownList()
@@ -464,8 +464,7 @@ void TestLogIn::deviceWithoutAreaCanFinish_data()
     QTest::newRow("skip with nothing selected") << "skip" << all;
     QTest::newRow("skip with two selected") << "skip two" << all;
     QTest::newRow("record without a lock list") << "no lock list" << all;
-    QTest::newRow("failed first points download, then a synchronisation")
-        << "failed first" << all;
+    QTest::newRow("failed first points download, then a synchronisation") << "failed first" << all;
 }
 
 void TestLogIn::deviceWithoutAreaCanFinish()

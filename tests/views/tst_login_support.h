@@ -3,25 +3,25 @@
 // Shared by the set-up wizard's tests: an organisation fixture built in code, served by the
 // in-process reference web service, and a wizard wired to it in a fresh storage directory.
 
-#include "DevServerFixture.h"
-#include "TempStorage.h"
 #include "app/Platform.h"
 #include "classes/CreateSQLiteTables.h"
 #include "classes/SQLiteFunctions.h"
+#include "DevServerFixture.h"
 #include "services/FileDownload.h"
 #include "services/GetPointsService.h"
 #include "services/GetProjectsService.h"
 #include "services/NetworkAccess.h"
 #include "services/ResponseUploader.h"
+#include "TempStorage.h"
 #include "views/LogIn.h"
 
+#include <memory>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
-#include <memory>
 
 Q_DECLARE_METATYPE(std::optional<QList<qint32>>)
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -64,8 +64,8 @@ inline QJsonArray ids(const QList<qint32> &list)
 
 inline QJsonObject fixture(const QList<Area> &areas, const QList<Proj> &projects)
 {
-    QJsonObject account{{"email", email}, {"password", "pw"},     {"user", user},
-                        {"key", key},     {"secret", secret},     {"collector", collector},
+    QJsonObject account{{"email", email},  {"password", "pw"}, {"user", user},
+                        {"key", key},      {"secret", secret}, {"collector", collector},
                         {"logo", logoName}};
     QJsonArray points;
     for (const Area &area : areas)
@@ -76,22 +76,22 @@ inline QJsonObject fixture(const QList<Area> &areas, const QList<Proj> &projects
     QJsonArray projectList;
     for (const Proj &project : projects) {
         QJsonArray answers{QJsonObject{{"id", project.id * 100 + 1}, {"text", "Yes"}}};
-        projectList.append(QJsonObject{
-            {"id", project.id},
-            {"type", project.type},
-            {"name", project.name},
-            {"title", project.name},
-            {"intro", ""},
-            {"end_title", ""},
-            {"outro", ""},
-            {"status", project.status},
-            {"points", ids(project.points)},
-            {"orgtags", ids(project.tags)},
-            {"questions", QJsonArray{QJsonObject{{"id", project.id * 10},
-                                                 {"type", "single"},
-                                                 {"text", "Question"},
-                                                 {"order", 1},
-                                                 {"answers", answers}}}}});
+        projectList.append(
+            QJsonObject{{"id", project.id},
+                        {"type", project.type},
+                        {"name", project.name},
+                        {"title", project.name},
+                        {"intro", ""},
+                        {"end_title", ""},
+                        {"outro", ""},
+                        {"status", project.status},
+                        {"points", ids(project.points)},
+                        {"orgtags", ids(project.tags)},
+                        {"questions", QJsonArray{QJsonObject{{"id", project.id * 10},
+                                                             {"type", "single"},
+                                                             {"text", "Question"},
+                                                             {"order", 1},
+                                                             {"answers", answers}}}}});
     }
     return QJsonObject{{"accounts", QJsonArray{account}},
                        {"tags", QJsonArray{}},
@@ -154,8 +154,8 @@ inline FaultRule failing(const QString &path, int status)
 
 inline PackageData storedResponse(const QString &uniqueID)
 {
-    return PackageData(uniqueID, ResponseData(2, 12, collector, "2026-01-01 10:00:00",
-                                              "2026-01-01 10:05:00"),
+    return PackageData(uniqueID,
+                       ResponseData(2, 12, collector, "2026-01-01 10:00:00", "2026-01-01 10:05:00"),
                        {AnswerData(120, 1201, "", "")});
 }
 
@@ -220,8 +220,8 @@ public:
         const FormParameters parameters{{"key", key}, {"secret", secret}};
         points.send(parameters);
         projects.send(parameters);
-        return QTest::qWaitFor(
-            [&] { return pointsDone.count() == 1 && projectsDone.count() == 1; }, 20000);
+        return QTest::qWaitFor([&] { return pointsDone.count() == 1 && projectsDone.count() == 1; },
+                               20000);
     }
 
     // The record's lock list is set, the wizard started in ordinary mode.

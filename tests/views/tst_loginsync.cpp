@@ -34,6 +34,7 @@ private slots:
     void headerTaps();
     void headerTapsWhileDisabled();
     void resetRemovesEverything();
+    void resetDropsAnswersInFlight();
     void quickRefresh_data();
     void quickRefresh();
     void updateScreen_data();
@@ -196,8 +197,8 @@ void TestLogInSync::lastUpdate_data()
     QTest::addColumn<std::optional<QString>>("expected");
 
     QTest::newRow("both succeed") << QString() << std::optional<QString>("2026-03-04 05:06:07");
-    QTest::newRow("projects fail") << GetProjectsService::path
-                                   << std::optional<QString>("2026-03-04 05:06:07");
+    QTest::newRow("projects fail")
+        << GetProjectsService::path << std::optional<QString>("2026-03-04 05:06:07");
     QTest::newRow("points fail") << GetPointsService::path << std::optional<QString>();
 }
 
@@ -339,6 +340,25 @@ void TestLogInSync::resetRemovesEverything()
     QCOMPARE(QDir(StorageDirectory::path())
                  .entryList({QStringLiteral("*.png"), QStringLiteral("*.jpg")}, QDir::Files),
              QStringList());
+}
+
+void TestLogInSync::resetDropsAnswersInFlight()
+{
+    Harness h;
+    QVERIFY(h.started);
+    h.startOrdinary(std::nullopt);
+    h.login->sync_handler(); // nothing stored: the screen is enabled at once
+    QVERIFY(!h.idle());
+    for (int i = 0; i < 5; ++i)
+        h.login->header()->tap();
+    h.login->reset()->tap();
+    QCOMPARE(h.quits, 1);
+    QVERIFY(h.idle());
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    QVERIFY(SQLiteFunctions::readPointStructure(db).isEmpty());
+    QVERIFY(SQLiteFunctions::readProjects(db).isEmpty());
+    QVERIFY(!h.record->lastUpdate().has_value());
 }
 
 void TestLogInSync::quickRefresh_data()

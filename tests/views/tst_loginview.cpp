@@ -57,9 +57,9 @@ private:
     static void click(Shown &shown, QQuickItem *item)
     {
         QVERIFY(item);
-        QTest::mouseClick(&shown.window, Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2))
-                              .toPoint());
+        QTest::mouseClick(
+            &shown.window, Qt::LeftButton, {},
+            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
     static bool drawnVisible(QQuickItem *item) { return item && item->isVisible(); }
     static void save(Shown &shown, const QString &name)
@@ -103,13 +103,39 @@ void TestLogInView::areaAndProjectSteps()
     Shown shown;
     QVERIFY(show(shown, &login));
 
-    const QStringList names{
-        "header",   "orgTitle", "intro",   "enterData",       "search",   "pointListContainer",
-        "pointList", "projectListContainer", "projectList", "lock", "skip", "back", "next",
-        "chooseType", "deviceTypeSelector", "statusPanel", "sync", "offline", "online", "amber",
-        "numberCompletedGroup", "numberCompleted", "loadingalert", "reset", "cancelreset",
-        "appUpdate", "exit", "show", "updateView", "updateHeader", "updateInfo", "update",
-        "closeUpdateScreen"};
+    const QStringList names{"header",
+                            "orgTitle",
+                            "intro",
+                            "enterData",
+                            "search",
+                            "pointListContainer",
+                            "pointList",
+                            "projectListContainer",
+                            "projectList",
+                            "lock",
+                            "skip",
+                            "back",
+                            "next",
+                            "chooseType",
+                            "deviceTypeSelector",
+                            "statusPanel",
+                            "sync",
+                            "offline",
+                            "online",
+                            "amber",
+                            "numberCompletedGroup",
+                            "numberCompleted",
+                            "loadingalert",
+                            "reset",
+                            "cancelreset",
+                            "appUpdate",
+                            "exit",
+                            "show",
+                            "updateView",
+                            "updateHeader",
+                            "updateInfo",
+                            "update",
+                            "closeUpdateScreen"};
     for (const QString &name : names)
         QVERIFY2(find(shown, name), qPrintable(name));
 

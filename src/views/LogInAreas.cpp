@@ -1,0 +1,211 @@
+#include "LogIn.h"
+
+#include "classes/ObjectToFile.h"
+#include "components/controls/Keyboard.h"
+#include "components/UiLogging.h"
+#include "WizardAreas.h"
+#include "WizardLists.h"
+#include "WizardTexts.h"
+
+// The area step of the set-up wizard: the areas available and offered, choosing and locking
+// them, skipping, the search filter, and the rule that lets every device finish set-up.
+
+// ---- areas ---------------------------------------------------------------------------------
+
+void LogIn::showPointRows(const QList<PointDataPtr> &points, PointSource source)
+{
+    m_pointSource = source;
+    m_shownPoints = points;
+    QStringList labels;
+    labels.reserve(points.size());
+    for (const PointDataPtr &point : points)
+        labels.append(point ? point->name() : loadingText);
+    m_pointList->setLabels(labels);
+}
+
+void LogIn::loadPoints()
+{
+    pointsAc = WizardAreas::buildPoints(SQLiteFunctions::readPointStructure(m_databaseFileName),
+                                        SQLiteFunctions::readPointTagStructure(m_databaseFileName),
+                                        m_setupData->lockedPoints());
+    if (pointsAc.size() == 1) {
+        // One area only: there is nothing to choose, so the area step is never shown.
+        endFirstSignIn();
+        filteredPointsAc = pointsAc;
+        showProjects();
+    }
+    showPointRows(pointsAc, PointSource::All);
+    setEnabled(true);
+    offerAreaChoiceIfNeeded();
+}
+
+void LogIn::showPoints()
+{
+    setEnabled(true);
+    m_orgTitle->setText(WizardTexts::chooseArea);
+    m_pointListContainer->expand();
+    m_projectListContainer->collapse();
+    m_back->hide();
+    Keyboard::dismiss();
+
+    const auto locked = m_setupData->lockedPoints();
+    if (locked) {
+        m_pointList->setEnabled(false);
+        filteredPointsAc = WizardAreas::lockedAreas(pointsAc, *locked);
+        showPointRows(filteredPointsAc, PointSource::Offered);
+        if (filteredPointsAc.size() <= 1)
+            showProjects();
+        else
+            m_pointList->setEnabled(true);
+    } else {
+        m_pointList->setEnabled(true);
+        showPointRows(pointsAc, PointSource::All);
+    }
+}
+
+PointDataPtr LogIn::chosenArea() const
+{
+    const int index = m_pointList->selectedIndex();
+    return index >= 0 && index < m_shownPoints.size() ? m_shownPoints.at(index) : PointDataPtr();
+}
+
+PointDataPtr LogIn::areaToFinishWith() const
+{
+    if (filteredPointsAc.size() == 1)
+        return filteredPointsAc.first();
+    if (pointsAc.size() == 1)
+        return pointsAc.first();
+    return chosenArea();
+}
+
+// Every device must be able to finish set-up while the store holds areas. Finishing needs an
+// area (the single offered area, the single available area, or the one chosen in the area
+// list); a device with nothing locked (after skip, with a record that has no lock list, or
+// after a failed first points download) can reach the project step without one. The rule:
+// whenever the project step shows while no area to finish with can be determined but areas
+// are stored, the area list is offered instead, for a single choice; `next` then leads from
+// the chosen area to its projects (see next_clickHandler).
+void LogIn::offerAreaChoiceIfNeeded()
+{
+    if (!m_projectListContainer->isExpanded() || areaToFinishWith() || pointsAc.isEmpty())
+        return;
+    if (firstSignIn())
+        endFirstSignIn();
+    m_orgTitle->setText(WizardTexts::chooseArea);
+    m_pointListContainer->expand();
+    m_projectListContainer->collapse();
+    m_back->hide();
+    m_next->hide();
+    m_pointList->setMultipleSelection(false);
+    m_pointList->setEnabled(true);
+    if (filteredPointsAc.size() > 1)
+        showPointRows(filteredPointsAc, PointSource::Offered);
+    else
+        showPointRows(pointsAc, PointSource::All);
+}
+
+void LogIn::pointList_changeHandler()
+{
+    // The "Loading..." placeholder is not an area: tapping it selects nothing.
+    QList<int> areaRows;
+    for (int index : m_pointList->selectedIndices())
+        if (m_shownPoints.value(index))
+            areaRows.append(index);
+    if (areaRows.size() != m_pointList->selectedIndices().size()) {
+        m_pointList->setSelectedIndices(firstSignIn() ? areaRows : QList<int>());
+        return;
+    }
+    if (firstSignIn()) {
+        m_lock->show();
+        QList<qint32> ids;
+        QString lastName;
+        for (int index : m_pointList->selectedIndices()) {
+            const PointDataPtr point = m_shownPoints.value(index);
+            if (!point)
+                continue;
+            ids.append(point->id());
+            lastName = point->name();
+        }
+        m_setupData->setLockedPoints(ids);
+        lastPointName = lastName;
+        return;
+    }
+    if (lockedCount() == 1)
+        return;
+    const PointDataPtr area = chosenArea();
+    if (!area)
+        return;
+    m_setupData->setServiceID(area->id());
+    m_setupData->setCurrentServiceName(area->name());
+    const QString fileName = m_databaseFileName;
+    filteredProjectsAc = WizardProjects::projectsForArea(
+        *area, SQLiteFunctions::readPointStructure(fileName), pointProjectsAc, projectsAc,
+        [&fileName](qint32 tag) {
+            return SQLiteFunctions::readProjectTagStructure(fileName, tag);
+        });
+    showProjectRows(filteredProjectsAc, ProjectSource::OfArea);
+    m_next->show();
+}
+
+void LogIn::lock_clickHandler()
+{
+    endFirstSignIn();
+    m_back->hide();
+    m_chooseType->hide();
+    const auto locked = m_setupData->lockedPoints().value_or(QList<qint32>());
+    m_setupData->setLockedPoints(locked);
+    if (locked.size() == 1) {
+        m_setupData->setServiceID(locked.first());
+        m_setupData->setServiceName(lastPointName);
+    }
+    if (!ObjectToFile::writeObjectToFile(*m_setupData, setupFileName))
+        qCWarning(lcUi) << "the locked areas could not be saved";
+    showPoints();
+    sync_handler();
+    m_pointList->setMultipleSelection(false);
+}
+
+void LogIn::skip_clickHandler()
+{
+    QList<qint32> selected;
+    for (int index : m_pointList->selectedIndices())
+        if (const PointDataPtr point = m_shownPoints.value(index))
+            selected.append(point->id());
+    endFirstSignIn();
+    m_setupData->setLockedPoints(selected);
+    showPoints();
+    m_back->hide();
+    m_setupData->setLockedPoints(QList<qint32>());
+    offerAreaChoiceIfNeeded();
+    // Like locking, skipping needs the projects, which first sign-in does not download.
+    sync_handler();
+}
+
+void LogIn::search_changeHandler()
+{
+    // A chosen entry that the filter keeps stays chosen.
+    const QString text = m_search->text();
+    if (m_pointListContainer->isExpanded()) {
+        const QList<PointDataPtr> &source =
+            m_pointSource == PointSource::Offered ? filteredPointsAc : pointsAc;
+        QList<int> kept;
+        const QList<PointDataPtr> selected = [this] {
+            QList<PointDataPtr> list;
+            for (int index : m_pointList->selectedIndices())
+                list.append(m_shownPoints.value(index));
+            return list;
+        }();
+        showPointRows(WizardLists::filterByName(source, text), m_pointSource);
+        for (const PointDataPtr &point : selected)
+            if (point && m_shownPoints.contains(point))
+                kept.append(int(m_shownPoints.indexOf(point)));
+        m_pointList->setSelectedIndices(kept);
+    } else {
+        const QList<ProjectPtr> &source =
+            m_projectSource == ProjectSource::OfArea ? filteredProjectsAc : projectsAc;
+        const ProjectPtr selected = chosenProject();
+        showProjectRows(WizardLists::filterByName(source, text), m_projectSource);
+        if (selected && m_shownProjects.contains(selected))
+            m_projectList->setSelectedIndices({int(m_shownProjects.indexOf(selected))});
+    }
+}
