@@ -53,12 +53,9 @@ Window {
                 screen: window.shell.signin
             }
 
-            // Until the wizard's view lands.
-            Rectangle {
-                objectName: "logInView"
+            LogInView {
                 anchors.fill: parent
-                visible: window.shell.login.visible
-                color: "#F4F7F9"
+                screen: window.shell.login
             }
 
             Rectangle {

@@ -35,6 +35,8 @@ int main(int argc, char *argv[])
     // The input method is chosen when the application object is made, so this comes first.
     if (settings.keyboard)
         qputenv("QT_IM_MODULE", QByteArrayLiteral("qtvirtualkeyboard"));
+    else if (qgetenv("QT_IM_MODULE") == "qtvirtualkeyboard")
+        qunsetenv("QT_IM_MODULE");
 
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pollen"));
