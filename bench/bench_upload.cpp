@@ -1,16 +1,16 @@
 // The upload loop over loopback HTTPS to the reference service: 1,000 stored responses sent
 // one after another, each deleted once accepted, over one kept-alive connection.
-#include "DevServerFixture.h"
-#include "TempStorage.h"
 #include "classes/CreateSQLiteTables.h"
 #include "classes/SQLiteFunctions.h"
+#include "DevServerFixture.h"
 #include "services/NetworkAccess.h"
 #include "services/ResponseUploader.h"
+#include "TempStorage.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -26,7 +26,8 @@ PackageData response(int n)
                                      AnswerData(1020, 5201, QString(""), QString(""))});
     answers.append(AnswerData(1030, 5300, QStringLiteral("Friendly staff and a short wait"),
                               QStringLiteral("public")));
-    const QString id = QStringLiteral("6F9619FF-8B86-D011-B42D-%1").arg(n, 12, 10, QLatin1Char('0'));
+    const QString id =
+        QStringLiteral("6F9619FF-8B86-D011-B42D-%1").arg(n, 12, 10, QLatin1Char('0'));
     return PackageData(id,
                        ResponseData(5, 101, 501, QStringLiteral("2026-12-23 09:15:00"),
                                     QStringLiteral("2026-12-23 09:17:30")),

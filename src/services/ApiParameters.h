@@ -2,8 +2,8 @@
 
 #include "services/HttpService.h"
 
-#include <QList>
 #include <optional>
+#include <QList>
 
 // Parameters of the web API requests, built in one place so that every screen sends the same.
 namespace ApiParameters {

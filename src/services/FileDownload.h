@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <memory>
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,8 +1,8 @@
 #include "GetPointsService.h"
 
+#include "classes/SQLiteFunctions.h"
 #include "NetworkLogging.h"
 #include "ResultData.h"
-#include "classes/SQLiteFunctions.h"
 
 #include <QJsonDocument>
 

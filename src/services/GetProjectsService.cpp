@@ -1,8 +1,8 @@
 #include "GetProjectsService.h"
 
+#include "classes/SQLiteFunctions.h"
 #include "NetworkLogging.h"
 #include "ResultData.h"
-#include "classes/SQLiteFunctions.h"
 
 #include <QJsonDocument>
 

@@ -31,7 +31,11 @@ class HttpService : public QObject
 {
     Q_OBJECT
 public:
-    enum class Method { Get, Post };
+    enum class Method
+    {
+        Get,
+        Post
+    };
 
     HttpService(Method method, QNetworkAccessManager *manager = nullptr, QUrl endpoint = {},
                 QObject *parent = nullptr);

@@ -1,7 +1,7 @@
 #include "ResponseUploader.h"
 
-#include "NetworkLogging.h"
 #include "classes/SQLiteFunctions.h"
+#include "NetworkLogging.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -75,8 +75,8 @@ QString ResponseUploader::appAnswers(const QList<AnswerData> &answers)
     return parts.join(u'#');
 }
 
-FormParameters ResponseUploader::formFor(Form form, const PackageData &package,
-                                         qint32 collectorID, qint32 userID)
+FormParameters ResponseUploader::formFor(Form form, const PackageData &package, qint32 collectorID,
+                                         qint32 userID)
 {
     const ResponseData &header = package.responseData;
     const QList<AnswerData> answers = package.answers();

@@ -32,7 +32,11 @@ class ResponseUploader : public QObject
 {
     Q_OBJECT
 public:
-    enum class Form { Survey, Wizard };
+    enum class Form
+    {
+        Survey,
+        Wizard
+    };
 
     explicit ResponseUploader(Form form, QNetworkAccessManager *manager = nullptr,
                               const Settings &settings = {}, QObject *parent = nullptr);
@@ -57,10 +61,8 @@ public:
     int liveSendsInFlight() const { return int(m_liveReplies.size()); }
 
     // The request parameters, in the order they are sent.
-    static FormParameters surveyForm(const PackageData &package, qint32 collectorID,
-                                     qint32 userID);
-    static FormParameters wizardForm(const PackageData &package, qint32 collectorID,
-                                     qint32 userID);
+    static FormParameters surveyForm(const PackageData &package, qint32 collectorID, qint32 userID);
+    static FormParameters wizardForm(const PackageData &package, qint32 collectorID, qint32 userID);
     static FormParameters formFor(Form form, const PackageData &package, qint32 collectorID,
                                   qint32 userID);
     // `responses`: compact JSON, one {"answer_id":..,"text":..,"status":..} per answer, in

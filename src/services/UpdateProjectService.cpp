@@ -2,8 +2,8 @@
 
 #include <QXmlStreamReader>
 
-UpdateProjectService::UpdateProjectService(QNetworkAccessManager *manager,
-                                           const Settings &settings, QObject *parent)
+UpdateProjectService::UpdateProjectService(QNetworkAccessManager *manager, const Settings &settings,
+                                           QObject *parent)
     : HttpService(Method::Post, manager, Settings::endpoint(settings.secondHost, path), parent)
 {
 }

@@ -227,7 +227,8 @@ private slots:
         QVERIFY(served >= 6);
         QCOMPARE(request(HttpService::Method::Get, "/images/app/1001.png").status, 404);
         QCOMPARE(request(HttpService::Method::Get, "/images/app/x.png").status, 404);
-        QVERIFY(!QImage::fromData(request(HttpService::Method::Get, "/img/pollen-demo.png").body).isNull());
+        QVERIFY(!QImage::fromData(request(HttpService::Method::Get, "/img/pollen-demo.png").body)
+                     .isNull());
         QCOMPARE(request(HttpService::Method::Get, "/img/other.png").status, 404);
         QCOMPARE(request(HttpService::Method::Get, "/download/pollen.apk").body.size(), 300 * 1024);
     }
@@ -237,12 +238,17 @@ private slots:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("status");
-        QTest::newRow("demo") << DevServerFixture::demoEmail() << DevServerFixture::demoPassword() << 200;
-        QTest::newRow("second account") << "ward.manager@pollen.example" << "ward-manager-demo" << 200;
+        QTest::newRow("demo") << DevServerFixture::demoEmail() << DevServerFixture::demoPassword()
+                              << 200;
+        QTest::newRow("second account") << "ward.manager@pollen.example"
+                                        << "ward-manager-demo" << 200;
         QTest::newRow("wrong password") << DevServerFixture::demoEmail() << "pollen-dem" << 401;
-        QTest::newRow("other's password") << DevServerFixture::demoEmail() << "ward-manager-demo" << 401;
-        QTest::newRow("unknown") << "nobody@pollen.example" << "x" << 401;
-        QTest::newRow("empty") << "" << "" << 401;
+        QTest::newRow("other's password")
+            << DevServerFixture::demoEmail() << "ward-manager-demo" << 401;
+        QTest::newRow("unknown") << "nobody@pollen.example"
+                                 << "x" << 401;
+        QTest::newRow("empty") << ""
+                               << "" << 401;
     }
 
     void loginChecksTheAccounts()
@@ -268,7 +274,9 @@ private slots:
         for (const char *path : {"/api/v1/points", "/api/v1/projects/read"}) {
             QCOMPARE(request(HttpService::Method::Get, path, demoKeys()).status, 200);
             QCOMPARE(request(HttpService::Method::Get, path,
-                             {{"key", DevServerFixture::demoKey()}, {"secret", "nope"}}).status, 401);
+                             {{"key", DevServerFixture::demoKey()}, {"secret", "nope"}})
+                         .status,
+                     401);
             QCOMPARE(request(HttpService::Method::Get, path).status, 401);
             QCOMPARE(request(HttpService::Method::Post, path, demoKeys()).status, 405);
         }
@@ -278,15 +286,19 @@ private slots:
     {
         auto pointIds = [&](const QString &locked) {
             QSet<int> ids;
-            const Reply reply = request(HttpService::Method::Get, "/api/v1/points", demoKeys(locked));
-            for (const QJsonValue &p : QJsonDocument::fromJson(reply.body).object().value("data").toArray())
+            const Reply reply =
+                request(HttpService::Method::Get, "/api/v1/points", demoKeys(locked));
+            for (const QJsonValue &p :
+                 QJsonDocument::fromJson(reply.body).object().value("data").toArray())
                 ids.insert(p.toObject().value("id").toInt());
             return ids;
         };
         auto projectIds = [&](const QString &locked) {
             QSet<int> ids;
-            const Reply reply = request(HttpService::Method::Get, "/api/v1/projects/read", demoKeys(locked));
-            for (const QJsonValue &e : QJsonDocument::fromJson(reply.body).object().value("data").toArray())
+            const Reply reply =
+                request(HttpService::Method::Get, "/api/v1/projects/read", demoKeys(locked));
+            for (const QJsonValue &e :
+                 QJsonDocument::fromJson(reply.body).object().value("data").toArray())
                 ids.insert(e.toArray().first().toObject().value("id").toInt());
             return ids;
         };
@@ -303,7 +315,8 @@ private slots:
     void projectsComeInTheWebApiShape()
     {
         const Reply reply = request(HttpService::Method::Get, "/api/v1/projects/read", demoKeys());
-        const QJsonArray data = QJsonDocument::fromJson(reply.body).object().value("data").toArray();
+        const QJsonArray data =
+            QJsonDocument::fromJson(reply.body).object().value("data").toArray();
         const QJsonObject first = data.first().toArray().first().toObject();
         QCOMPARE(first.value("id").toInt(), 101);
         QVERIFY(!first.contains("changed"));
@@ -318,9 +331,11 @@ private slots:
     void updateCheckAnswersXml()
     {
         m_server.server().setProjectChanged(102, true);
-        const Reply changed = request(HttpService::Method::Post, "/app/api/update/", {{"surveyID", "102"}});
+        const Reply changed =
+            request(HttpService::Method::Post, "/app/api/update/", {{"surveyID", "102"}});
         QVERIFY(changed.body.contains("<update>y</update>"));
-        const Reply same = request(HttpService::Method::Post, "/app/api/update/", {{"surveyID", "101"}});
+        const Reply same =
+            request(HttpService::Method::Post, "/app/api/update/", {{"surveyID", "101"}});
         QVERIFY(same.body.contains("<update>n</update>"));
         m_server.server().setProjectChanged(102, false);
         QCOMPARE(request(HttpService::Method::Get, "/app/api/update/").status, 405);
@@ -328,15 +343,21 @@ private slots:
 
     void uploadsAreStoredExactlyAsReceived()
     {
-        const FormParameters sent{{"responses", R"([{"answer_id":1,"text":"Tea & cake + more = 100%","status":null}])"},
-                                  {"projectid", "101"}, {"pointid", "5"},
-                                  {"start", "2026-12-23 09:15:00"}, {"finish", "2026-12-23 09:16:00"},
-                                  {"collectorid", "501"}, {"userid", "101"},
-                                  {"uuid", "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE"},
-                                  {"demographicData", "Åsa,Ünal,日本,"}, {"empty", ""}};
+        const FormParameters sent{
+            {"responses", R"([{"answer_id":1,"text":"Tea & cake + more = 100%","status":null}])"},
+            {"projectid", "101"},
+            {"pointid", "5"},
+            {"start", "2026-12-23 09:15:00"},
+            {"finish", "2026-12-23 09:16:00"},
+            {"collectorid", "501"},
+            {"userid", "101"},
+            {"uuid", "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE"},
+            {"demographicData", "Åsa,Ünal,日本,"},
+            {"empty", ""}};
         const Reply first = request(HttpService::Method::Post, "/api/v1/responses", sent);
         QCOMPARE(first.status, 200);
-        QCOMPARE(QJsonDocument::fromJson(first.body).object().value("status").toString(), QStringLiteral("ok"));
+        QCOMPARE(QJsonDocument::fromJson(first.body).object().value("status").toString(),
+                 QStringLiteral("ok"));
         const Reply again = request(HttpService::Method::Post, "/api/v1/responses", sent);
         QCOMPARE(QJsonDocument::fromJson(again.body).object().value("status").toString(),
                  QStringLiteral("duplicate"));
@@ -416,8 +437,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("status") << QByteArray(R"({"kind":"status","status":503,"count":2})") << true;
-        QTest::newRow("delay") << QByteArray(R"({"kind":"delay","delayMs":10,"fraction":0.3})") << true;
+        QTest::newRow("status") << QByteArray(R"({"kind":"status","status":503,"count":2})")
+                                << true;
+        QTest::newRow("delay") << QByteArray(R"({"kind":"delay","delayMs":10,"fraction":0.3})")
+                               << true;
         QTest::newRow("hang") << QByteArray(R"({"kind":"hang","path":"/x"})") << true;
         QTest::newRow("unknown kind") << QByteArray(R"({"kind":"explode"})") << false;
         QTest::newRow("bad status") << QByteArray(R"({"kind":"status","status":42})") << false;
@@ -452,7 +475,8 @@ private slots:
         QCOMPARE(request(HttpService::Method::Get, "/api/v1/points").status, 401);
         request(HttpService::Method::Post, "/api/v1/responses", {{"uuid", "C1"}});
         const Reply listed = raw("GET", "/_devserver/uploads");
-        QCOMPARE(QJsonDocument::fromJson(listed.body).object().value("uploads").toArray().size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(listed.body).object().value("uploads").toArray().size(),
+                 1);
     }
 
     void generatedCertificateIsForLoopbackAndSignedByTheCa()

@@ -2,9 +2,9 @@
 
 #include "services/HttpService.h"
 
+#include <functional>
 #include <QEventLoop>
 #include <QTimer>
-#include <functional>
 
 // How one request of a service ended, as the screen would see it.
 struct ServiceOutcome
@@ -21,11 +21,11 @@ inline ServiceOutcome waitForOutcome(HttpService &service, int guardMs = 60000)
 {
     ServiceOutcome outcome;
     QEventLoop loop;
-    const auto onResult = QObject::connect(&service, &HttpService::result, &loop,
-                                           [&](const QString &body) {
-                                               outcome = {true, true, 200, body};
-                                               loop.quit();
-                                           });
+    const auto onResult =
+        QObject::connect(&service, &HttpService::result, &loop, [&](const QString &body) {
+            outcome = {true, true, 200, body};
+            loop.quit();
+        });
     const auto onFault = QObject::connect(&service, &HttpService::fault, &loop,
                                           [&](int status, const QString &error) {
                                               outcome = {true, false, status, error};

@@ -1,19 +1,19 @@
 // The web API clients against the reference service over real HTTPS: what each result stores
 // before the screen's handler runs, and what a fault or a malformed body leaves alone.
 
-#include "DevServerFixture.h"
-#include "ServiceWait.h"
-#include "StoreProbe.h"
-#include "TempStorage.h"
 #include "classes/CreateSQLiteTables.h"
 #include "classes/SQLiteFunctions.h"
 #include "classes/StorageDirectory.h"
+#include "DevServerFixture.h"
 #include "services/ApiParameters.h"
 #include "services/GetPointsService.h"
 #include "services/GetProjectsService.h"
 #include "services/LoginService.h"
 #include "services/NetworkAccess.h"
 #include "services/UpdateProjectService.h"
+#include "ServiceWait.h"
+#include "StoreProbe.h"
+#include "TempStorage.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -69,8 +69,8 @@ private slots:
         std::optional<KeyData> seenByScreen;
         connect(&login, &HttpService::result, this,
                 [&] { seenByScreen = SQLiteFunctions::getKeys(db); });
-        login.send(ApiParameters::login(DevServerFixture::demoEmail(),
-                                        DevServerFixture::demoPassword()));
+        login.send(
+            ApiParameters::login(DevServerFixture::demoEmail(), DevServerFixture::demoPassword()));
         const ServiceOutcome outcome = waitForOutcome(login);
         QVERIFY(outcome.result);
         QVERIFY(seenByScreen.has_value());
@@ -148,10 +148,10 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::newRow("two locked") << std::optional<QList<qint32>>(QList<qint32>{12, 34}) << true
                                     << QStringLiteral("12,34,");
-        QTest::newRow("one locked") << std::optional<QList<qint32>>(QList<qint32>{5}) << true
-                                    << QStringLiteral("5,");
-        QTest::newRow("none locked") << std::optional<QList<qint32>>(QList<qint32>{}) << false
-                                     << QString();
+        QTest::newRow("one locked")
+            << std::optional<QList<qint32>>(QList<qint32>{5}) << true << QStringLiteral("5,");
+        QTest::newRow("none locked")
+            << std::optional<QList<qint32>>(QList<qint32>{}) << false << QString();
         QTest::newRow("absent") << std::optional<QList<qint32>>() << false << QString();
     }
 
@@ -165,7 +165,8 @@ private slots:
         projects.databaseFileName = points.databaseFileName = db;
         projects.send(demoKeys(locked));
         points.send(demoKeys(locked));
-        QVERIFY(waitUntil([&] { return projects.pendingRequests() + points.pendingRequests() == 0; }));
+        QVERIFY(
+            waitUntil([&] { return projects.pendingRequests() + points.pendingRequests() == 0; }));
         for (const QString &path : {GetProjectsService::path, GetPointsService::path}) {
             const auto requests = m_server.requestsTo(path);
             QCOMPARE(requests.size(), 1);
@@ -187,7 +188,8 @@ private slots:
         QVERIFY(waitForOutcome(points).result);
         const auto rows = SQLiteFunctions::readPointStructure(db);
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows.at(0).value(QStringLiteral("point_name")).toString(), QStringLiteral("North Wing"));
+        QCOMPARE(rows.at(0).value(QStringLiteral("point_name")).toString(),
+                 QStringLiteral("North Wing"));
         QCOMPARE(rows.at(1).value(QStringLiteral("parent_id")).toInt(), 40);
         const auto tags = SQLiteFunctions::readPointTagStructure(db, 40);
         QCOMPARE(tags.size(), 1);

@@ -3,9 +3,9 @@
 
 #include "DevServerFixture.h"
 #include "Pictures.h"
-#include "ServiceWait.h"
 #include "services/FileDownload.h"
 #include "services/NetworkAccess.h"
+#include "ServiceWait.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +68,8 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("app package, many chunks")
             << QStringLiteral("/download/pollen.apk") << Pictures::appPackage();
-        QTest::newRow("picture") << QStringLiteral("/images/app/5071.png") << Pictures::picturePng(5071);
+        QTest::newRow("picture") << QStringLiteral("/images/app/5071.png")
+                                 << Pictures::picturePng(5071);
         QTest::newRow("logo") << QStringLiteral("/img/pollen-demo.png")
                               << Pictures::logoPng(QStringLiteral("pollen-demo"));
     }
@@ -158,7 +159,8 @@ private slots:
         QVERIFY(waitUntil([&] { return ended == int(ids.size()); }));
         QCOMPARE(succeeded, int(ids.size()));
         for (const qint32 id : ids)
-            QCOMPARE(contentOf(dir.filePath(QStringLiteral("%1.png").arg(id))), Pictures::picturePng(id));
+            QCOMPARE(contentOf(dir.filePath(QStringLiteral("%1.png").arg(id))),
+                     Pictures::picturePng(id));
     }
 
     void startRefusedWhileRunningOrWithoutDirectory()

@@ -2,14 +2,14 @@
 // system CAs plus the configured CA file, redirects not followed, only 2xx is a result, a
 // silent server ends in a time-out, connections kept alive, nothing secret in the log.
 
-#include "DevServerFixture.h"
-#include "ServiceWait.h"
-#include "TempStorage.h"
 #include "classes/CreateSQLiteTables.h"
+#include "DevServerFixture.h"
 #include "services/ApiParameters.h"
 #include "services/GetPointsService.h"
 #include "services/LoginService.h"
 #include "services/NetworkAccess.h"
+#include "ServiceWait.h"
+#include "TempStorage.h"
 
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -83,13 +83,12 @@ private slots:
         QTest::newRow("none") << FormParameters{} << QByteArray();
         QTest::newRow("plain") << FormParameters{{"a", "1"}, {"b", "x_y-z.*"}}
                                << QByteArray("a=1&b=x_y-z.*");
-        QTest::newRow("space and reserved")
-            << FormParameters{{"q", "a b&c=d+e/f?g#h%i~"}}
-            << QByteArray("q=a+b%26c%3Dd%2Be%2Ff%3Fg%23h%25i%7E");
+        QTest::newRow("space and reserved") << FormParameters{{"q", "a b&c=d+e/f?g#h%i~"}}
+                                            << QByteArray("q=a+b%26c%3Dd%2Be%2Ff%3Fg%23h%25i%7E");
         QTest::newRow("UTF-8") << FormParameters{{"name", QStringLiteral("Åsa 日本")}}
                                << QByteArray("name=%C3%85sa+%E6%97%A5%E6%9C%AC");
-        QTest::newRow("empty value and repeats") << FormParameters{{"a", ""}, {"a", "2"}}
-                                                 << QByteArray("a=&a=2");
+        QTest::newRow("empty value and repeats")
+            << FormParameters{{"a", ""}, {"a", "2"}} << QByteArray("a=&a=2");
         QTest::newRow("name encoded too") << FormParameters{{"a b", "c"}} << QByteArray("a+b=c");
     }
 
@@ -225,8 +224,9 @@ private slots:
         QVERIFY2(fresh.start(), qPrintable(fresh.errorString()));
         auto *manager = fresh.createManager(this);
         for (int i = 0; i < 5; ++i) {
-            HttpService service(HttpService::Method::Get, manager,
-                                Settings::endpoint(fresh.baseUrl(), QStringLiteral("/img/pollen-demo.png")));
+            HttpService service(
+                HttpService::Method::Get, manager,
+                Settings::endpoint(fresh.baseUrl(), QStringLiteral("/img/pollen-demo.png")));
             service.send({});
             QVERIFY(waitForOutcome(service).result);
         }
@@ -261,9 +261,11 @@ private slots:
 
         LoginService login(manager, m_server.settings());
         login.databaseFileName = QStringLiteral("pollen.db");
-        login.send(ApiParameters::login(DevServerFixture::demoEmail(), QStringLiteral("Wr0ng-pass")));
+        login.send(
+            ApiParameters::login(DevServerFixture::demoEmail(), QStringLiteral("Wr0ng-pass")));
         const ServiceOutcome refused = waitForOutcome(login);
-        login.send(ApiParameters::login(DevServerFixture::demoEmail(), DevServerFixture::demoPassword()));
+        login.send(
+            ApiParameters::login(DevServerFixture::demoEmail(), DevServerFixture::demoPassword()));
         const ServiceOutcome accepted = waitForOutcome(login);
         GetPointsService points(manager, m_server.settings());
         points.databaseFileName = QStringLiteral("pollen.db");
@@ -278,9 +280,10 @@ private slots:
         QCOMPARE(failed.httpStatus, 500);
         QVERIFY(!capturedMessages.isEmpty()); // the faults were reported
         for (const QString &message : std::as_const(capturedMessages)) {
-            for (const QString &secret : {QStringLiteral("Wr0ng-pass"), DevServerFixture::demoPassword(),
-                                          DevServerFixture::demoKey(), DevServerFixture::demoSecret(),
-                                          QStringLiteral("secret=")}) {
+            for (const QString &secret :
+                 {QStringLiteral("Wr0ng-pass"), DevServerFixture::demoPassword(),
+                  DevServerFixture::demoKey(), DevServerFixture::demoSecret(),
+                  QStringLiteral("secret=")}) {
                 QVERIFY2(!message.contains(secret), qPrintable(message));
             }
         }

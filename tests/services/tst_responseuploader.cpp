@@ -2,13 +2,13 @@
 // of each form, the loop over the stored responses, the live send and how results and faults
 // are matched to the requests that caused them.
 
-#include "DevServerFixture.h"
-#include "ServiceWait.h"
-#include "TempStorage.h"
 #include "classes/CreateSQLiteTables.h"
 #include "classes/SQLiteFunctions.h"
+#include "DevServerFixture.h"
 #include "services/NetworkAccess.h"
 #include "services/ResponseUploader.h"
+#include "ServiceWait.h"
+#include "TempStorage.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -63,12 +63,11 @@ private:
     std::unique_ptr<TempStorage> m_storage;
     SecureNetworkAccessManager *m_manager = nullptr;
 
-    std::unique_ptr<ResponseUploader> uploader(ResponseUploader::Form form,
-                                               int timeoutMs = 30000)
+    std::unique_ptr<ResponseUploader> uploader(ResponseUploader::Form form, int timeoutMs = 30000)
     {
         auto *manager = timeoutMs == 30000 ? m_manager : m_server.createManager(this, timeoutMs);
-        auto upload = std::make_unique<ResponseUploader>(form, manager,
-                                                         m_server.settings(timeoutMs));
+        auto upload =
+            std::make_unique<ResponseUploader>(form, manager, m_server.settings(timeoutMs));
         upload->databaseFileName = db;
         upload->setSetupData(setup());
         return upload;
@@ -108,27 +107,28 @@ private slots:
         const QList<AnswerSlot> none;
         // A multiple-choice list of two, after an empty slot (an information page).
         const QList<AnswerSlot> listOfTwo{
-            std::monostate{},
-            QList<AnswerData>{AnswerData(1005, 5021, QString(""), QString("")),
-                              AnswerData(1005, 5023, QString(""), QString(""))}};
-        const QList<AnswerSlot> typed{AnswerData(1010, 5040, QStringLiteral("Tea & cake + \"more\""),
+            std::monostate{}, QList<AnswerData>{AnswerData(1005, 5021, QString(""), QString("")),
+                                                AnswerData(1005, 5023, QString(""), QString(""))}};
+        const QList<AnswerSlot> typed{AnswerData(1010, 5040,
+                                                 QStringLiteral("Tea & cake + \"more\""),
                                                  QStringLiteral("public")),
                                       AnswerData(1011, 5041, QString(), QString())};
         const QByteArray uuidPart = "&uuid=6F9619FF-8B86-D011-B42D-000000000001";
         const QByteArray defaults =
             "&demographicData=Did+not+answer%2CDid+not+answer%2CDid+not+answer%2CDid+not+answer";
 
-        QTest::newRow("survey, no answers") << int(ResponseUploader::Form::Survey) << none
-                                            << std::optional<DemographicData>()
-                                            << "responses=%5B%5D&" + header + uuidPart;
-        QTest::newRow("wizard, no answers") << int(ResponseUploader::Form::Wizard) << none
-                                            << std::optional<DemographicData>()
-                                            << "appanswers=&" + header;
+        QTest::newRow("survey, no answers")
+            << int(ResponseUploader::Form::Survey) << none << std::optional<DemographicData>()
+            << "responses=%5B%5D&" + header + uuidPart;
+        QTest::newRow("wizard, no answers")
+            << int(ResponseUploader::Form::Wizard) << none << std::optional<DemographicData>()
+            << "appanswers=&" + header;
         QTest::newRow("survey, list of two")
             << int(ResponseUploader::Form::Survey) << listOfTwo << std::optional<DemographicData>()
             << "responses=%5B%7B%22answer_id%22%3A5021%2C%22text%22%3A%22%22%2C%22status%22%3A"
                "%22%22%7D%2C%7B%22answer_id%22%3A5023%2C%22text%22%3A%22%22%2C%22status%22%3A"
-               "%22%22%7D%5D&" + header + uuidPart;
+               "%22%22%7D%5D&" +
+                   header + uuidPart;
         QTest::newRow("wizard, list of two")
             << int(ResponseUploader::Form::Wizard) << listOfTwo << std::optional<DemographicData>()
             << "appanswers=1005%2C5021%2C%2C%231005%2C5023%2C%2C&" + header;
@@ -138,12 +138,14 @@ private slots:
             << "responses=%5B%5D&" + header + uuidPart + defaults;
         QTest::newRow("wizard, default demographics")
             << int(ResponseUploader::Form::Wizard) << none
-            << std::optional<DemographicData>(DemographicData()) << "appanswers=&" + header + defaults;
+            << std::optional<DemographicData>(DemographicData())
+            << "appanswers=&" + header + defaults;
         QTest::newRow("survey, typed text and null text")
             << int(ResponseUploader::Form::Survey) << typed << std::optional<DemographicData>()
             << "responses=%5B%7B%22answer_id%22%3A5040%2C%22text%22%3A%22Tea+%26+cake+%2B+"
                "%5C%22more%5C%22%22%2C%22status%22%3A%22public%22%7D%2C%7B%22answer_id%22%3A5041"
-               "%2C%22text%22%3Anull%2C%22status%22%3Anull%7D%5D&" + header + uuidPart;
+               "%2C%22text%22%3Anull%2C%22status%22%3Anull%7D%5D&" +
+                   header + uuidPart;
     }
 
     void formBytes()
@@ -205,7 +207,8 @@ private slots:
         QSignalSpy accepted(upload.get(), &ResponseUploader::liveSendAccepted);
         upload->sendOffData(package(uuid(1)));
         QVERIFY(accepted.wait());
-        QCOMPARE(m_server.uploads().first().value(QStringLiteral("collectorid")), QStringLiteral("777"));
+        QCOMPARE(m_server.uploads().first().value(QStringLiteral("collectorid")),
+                 QStringLiteral("777"));
         QCOMPARE(m_server.uploads().first().value(QStringLiteral("userid")), QStringLiteral("888"));
     }
 
@@ -240,7 +243,8 @@ private slots:
                                           : QStringLiteral("appanswers"));
         if (form == int(ResponseUploader::Form::Survey)) {
             QCOMPARE(uuidsOf(uploads), (QStringList{uuid(1), uuid(2), uuid(3)}));
-            QCOMPARE(answers.first(), QStringLiteral(R"([{"answer_id":5001,"text":"","status":""}])"));
+            QCOMPARE(answers.first(),
+                     QStringLiteral(R"([{"answer_id":5001,"text":"","status":""}])"));
         } else {
             QCOMPARE(answers, (QStringList{"1002,5001,,", "1002,5002,,", "1002,5003,,"}));
         }
@@ -294,7 +298,8 @@ private slots:
         QSignalSpy faults(upload.get(), &ResponseUploader::dataNotSent);
         upload->sendOffData(package(uuid(2)));
         upload->uploadFromSQLiteDB();
-        QVERIFY(waitUntil([&] { return liveAccepted.size() == 1 && !faults.isEmpty() && idle(*upload); }));
+        QVERIFY(waitUntil(
+            [&] { return liveAccepted.size() == 1 && !faults.isEmpty() && idle(*upload); }));
         QCOMPARE(liveRefused.size(), 0);
         QCOMPARE(SQLiteFunctions::getStoredRecords(db), 1);
         QCOMPARE(SQLiteFunctions::uploadFromTable(db)->uniqueID, uuid(1));
@@ -310,8 +315,8 @@ private slots:
         int storedWhenFaultSeen = -1;
         connect(upload.get(), &ResponseUploader::dataNotSent, this,
                 [&] { storedWhenFaultSeen = SQLiteFunctions::getStoredRecords(db); });
-        const PackageData response = package(uuid(7), {AnswerData(1002, 5003, "", "")},
-                                             DemographicData());
+        const PackageData response =
+            package(uuid(7), {AnswerData(1002, 5003, "", "")}, DemographicData());
         upload->sendOffData(response);
         QVERIFY(refused.wait());
         QCOMPARE(refused.first().at(0).toString(), uuid(7));

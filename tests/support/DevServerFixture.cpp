@@ -2,9 +2,9 @@
 
 #include "services/NetworkAccess.h"
 
+#include <memory>
 #include <QDir>
 #include <QFileInfo>
-#include <memory>
 
 namespace {
 
@@ -22,7 +22,8 @@ ProcessCertificates &processCertificates()
     if (!certificates.ready && certificates.error.isEmpty()) {
         if (!certificates.directory.isValid())
             certificates.error = QStringLiteral("no temporary directory for certificates");
-        else if (DevServer::generateCertificates(certificates.directory.path(), &certificates.error))
+        else if (DevServer::generateCertificates(certificates.directory.path(),
+                                                 &certificates.error))
             certificates.ready = true;
     }
     return certificates;
@@ -77,7 +78,8 @@ QUrl DevServerFixture::baseUrl() const
 QString DevServerFixture::caFile() const
 {
     const QString certificates = certificateDirectory();
-    return certificates.isEmpty() ? QString() : QDir(certificates).filePath(QStringLiteral("ca.pem"));
+    return certificates.isEmpty() ? QString()
+                                  : QDir(certificates).filePath(QStringLiteral("ca.pem"));
 }
 
 Settings DevServerFixture::settings(int requestTimeoutMs) const

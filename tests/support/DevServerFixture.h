@@ -3,11 +3,11 @@
 #include "DevServer.h"
 #include "services/Settings.h"
 
+#include <memory>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <memory>
 
 class SecureNetworkAccessManager;
 
@@ -33,7 +33,7 @@ public:
 
     DevServer &server() { return *m_server; }
     quint16 port() const;
-    QUrl baseUrl() const;  // https://127.0.0.1:PORT
+    QUrl baseUrl() const;   // https://127.0.0.1:PORT
     QString caFile() const; // the test CA (PEM)
 
     // Settings with every host pointing at this server, its CA trusted and the given time-out.

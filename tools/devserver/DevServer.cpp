@@ -32,27 +32,48 @@ constexpr qsizetype requestLogLimit = 20000;
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 307: return "Temporary Redirect";
-    case 308: return "Permanent Redirect";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 422: return "Unprocessable Entity";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 422:
+        return "Unprocessable Entity";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    case 504:
+        return "Gateway Timeout";
+    default:
+        return "Status";
     }
 }
 
@@ -64,14 +85,22 @@ QByteArray json(const QJsonObject &object)
 QString methodName(QHttpServerRequest::Method method)
 {
     switch (method) {
-    case QHttpServerRequest::Method::Get: return QStringLiteral("GET");
-    case QHttpServerRequest::Method::Post: return QStringLiteral("POST");
-    case QHttpServerRequest::Method::Put: return QStringLiteral("PUT");
-    case QHttpServerRequest::Method::Delete: return QStringLiteral("DELETE");
-    case QHttpServerRequest::Method::Head: return QStringLiteral("HEAD");
-    case QHttpServerRequest::Method::Options: return QStringLiteral("OPTIONS");
-    case QHttpServerRequest::Method::Patch: return QStringLiteral("PATCH");
-    default: return QStringLiteral("OTHER");
+    case QHttpServerRequest::Method::Get:
+        return QStringLiteral("GET");
+    case QHttpServerRequest::Method::Post:
+        return QStringLiteral("POST");
+    case QHttpServerRequest::Method::Put:
+        return QStringLiteral("PUT");
+    case QHttpServerRequest::Method::Delete:
+        return QStringLiteral("DELETE");
+    case QHttpServerRequest::Method::Head:
+        return QStringLiteral("HEAD");
+    case QHttpServerRequest::Method::Options:
+        return QStringLiteral("OPTIONS");
+    case QHttpServerRequest::Method::Patch:
+        return QStringLiteral("PATCH");
+    default:
+        return QStringLiteral("OTHER");
     }
 }
 
@@ -173,8 +202,9 @@ bool DevServer::generateCertificates(const QString &directory, QString *error)
             *error = QStringLiteral("cannot create %1").arg(directory);
         return false;
     }
-    const QStringList ec{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                         QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+    const QStringList ec{QStringLiteral("-newkey"), QStringLiteral("ec"),
+                         QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                         QStringLiteral("-nodes")};
     QFile extensions(QDir(directory).filePath(QStringLiteral("server.ext")));
     if (!extensions.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         if (error)
@@ -189,12 +219,14 @@ bool DevServer::generateCertificates(const QString &directory, QString *error)
     const bool ok =
         runOpenssl(directory,
                    QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec +
-                       QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"),
-                                   QStringLiteral("-out"), QStringLiteral("ca.pem"),
-                                   QStringLiteral("-days"), QStringLiteral("3650"),
-                                   QStringLiteral("-subj"), QStringLiteral("/CN=Pollen development CA"),
-                                   QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
-                                   QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
+                       QStringList{
+                           QStringLiteral("-keyout"), QStringLiteral("ca.key"),
+                           QStringLiteral("-out"), QStringLiteral("ca.pem"),
+                           QStringLiteral("-days"), QStringLiteral("3650"), QStringLiteral("-subj"),
+                           QStringLiteral("/CN=Pollen development CA"), QStringLiteral("-addext"),
+                           QStringLiteral("basicConstraints=critical,CA:TRUE"),
+                           QStringLiteral("-addext"),
+                           QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
                    error) &&
         runOpenssl(directory,
                    QStringList{QStringLiteral("req"), QStringLiteral("-new")} + ec +
@@ -387,7 +419,8 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
         case FaultRule::Kind::Status: {
             Answer answer;
             answer.status = fault->status;
-            answer.body = json({{QStringLiteral("error"), QString::fromLatin1(reasonPhrase(fault->status))}});
+            answer.body =
+                json({{QStringLiteral("error"), QString::fromLatin1(reasonPhrase(fault->status))}});
             if (fault->status >= 300 && fault->status < 400)
                 answer.headers.append(qMakePair(QByteArray("Location"), QByteArray("/")));
             write(socket, answer, closeAfter);
@@ -471,7 +504,7 @@ DevServer::Answer DevServer::answerFor(const QString &method, const QString &pat
         }
         const QSet<qint32> locked = lockedPointsOf(parameters);
         answer.body = json(path == u"/api/v1/points" ? m_data->pointsResult(locked)
-                                                      : m_data->projectsResult(locked));
+                                                     : m_data->projectsResult(locked));
         return answer;
     }
     if (path == u"/app/api/update/") {
@@ -492,10 +525,10 @@ DevServer::Answer DevServer::answerFor(const QString &method, const QString &pat
         const bool survey = path == m_options.responsesPath;
         QStringList missing;
         const QStringList required =
-            survey ? QStringList{"responses", "projectid", "pointid", "start", "finish",
-                                 "collectorid", "userid", "uuid"}
-                   : QStringList{"appanswers", "projectid", "pointid", "start", "finish",
-                                 "collectorid", "userid"};
+            survey ? QStringList{"responses", "projectid",   "pointid", "start",
+                                 "finish",    "collectorid", "userid",  "uuid"}
+                   : QStringList{"appanswers", "projectid",   "pointid", "start",
+                                 "finish",     "collectorid", "userid"};
         for (const QString &name : required) {
             if (!hasName(parameters, name))
                 missing << name;
@@ -507,8 +540,8 @@ DevServer::Answer DevServer::answerFor(const QString &method, const QString &pat
             reply.insert(QStringLiteral("status"), QStringLiteral("error"));
             reply.insert(QStringLiteral("missing"), QJsonArray::fromStringList(missing));
         } else {
-            reply.insert(QStringLiteral("status"), upload.duplicate ? QStringLiteral("duplicate")
-                                                                    : QStringLiteral("ok"));
+            reply.insert(QStringLiteral("status"),
+                         upload.duplicate ? QStringLiteral("duplicate") : QStringLiteral("ok"));
         }
         answer.body = json(reply);
         return answer;

@@ -2,6 +2,7 @@
 
 #include "FaultInjection.h"
 
+#include <memory>
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QHash>
@@ -11,7 +12,6 @@
 #include <QPair>
 #include <QString>
 #include <QUrl>
-#include <memory>
 
 class DevServerData;
 class UploadStore;
@@ -52,11 +52,11 @@ public:
     struct Options
     {
         QHostAddress address = QHostAddress::LocalHost;
-        quint16 port = 0;             // 0: any free port
-        QString fixtureFile;          // empty: the default fixture
-        QString dataDirectory;        // the upload store and, when generated, the certificates
-        QString certificateFile;      // PEM; empty: generated into dataDirectory
-        QString keyFile;              // PEM private key of the certificate
+        quint16 port = 0;        // 0: any free port
+        QString fixtureFile;     // empty: the default fixture
+        QString dataDirectory;   // the upload store and, when generated, the certificates
+        QString certificateFile; // PEM; empty: generated into dataDirectory
+        QString keyFile;         // PEM private key of the certificate
         QString responsesPath = QStringLiteral("/api/v1/responses");
         QString appResponsesPath = QStringLiteral("/api/v1/appresponses");
     };
@@ -69,7 +69,7 @@ public:
     bool start(const Options &options, QString *error = nullptr);
 
     quint16 port() const { return m_port; }
-    QUrl baseUrl() const; // https://127.0.0.1:PORT
+    QUrl baseUrl() const;                       // https://127.0.0.1:PORT
     QString caFile() const { return m_caFile; } // the CA that signed the certificate, if known
 
     static QString defaultFixtureFile();

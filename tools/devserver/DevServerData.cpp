@@ -74,7 +74,8 @@ bool DevServerData::load(const QJsonObject &fixture, QString *error)
         }
     }
     QSet<QString> logos;
-    const QString organisationLogo = fixture.value(u"organisation").toObject().value(u"logo").toString();
+    const QString organisationLogo =
+        fixture.value(u"organisation").toObject().value(u"logo").toString();
     if (!organisationLogo.isEmpty())
         logos.insert(organisationLogo);
     for (const Account &account : accounts) {
@@ -145,11 +146,11 @@ QJsonArray DevServerData::tagLinks(const QJsonArray &tagIds, const QString &owne
     QJsonArray links;
     for (const QJsonValue &tag : tagIds) {
         const qint32 tagID = idOf(tag);
-        links.append(QJsonObject{
-            {QStringLiteral("id"), tagID},
-            {QStringLiteral("name"), m_tagNames.value(tagID)},
-            {QStringLiteral("pivot"),
-             QJsonObject{{ownerKey, ownerID}, {QStringLiteral("tag_id"), tagID}}}});
+        links.append(
+            QJsonObject{{QStringLiteral("id"), tagID},
+                        {QStringLiteral("name"), m_tagNames.value(tagID)},
+                        {QStringLiteral("pivot"),
+                         QJsonObject{{ownerKey, ownerID}, {QStringLiteral("tag_id"), tagID}}}});
     }
     return links;
 }
@@ -163,11 +164,12 @@ QJsonObject DevServerData::pointsResult(const QSet<qint32> &lockedPoints) const
         const qint32 id = idOf(point.value(u"id"));
         if (!lockedPoints.isEmpty() && !served.contains(id))
             continue;
-        QJsonObject wire{{QStringLiteral("id"), id},
-                         {QStringLiteral("parent_id"), point.value(u"parent_id").isNull()
-                                                           ? QJsonValue()
-                                                           : QJsonValue(idOf(point.value(u"parent_id")))},
-                         {QStringLiteral("name"), point.value(u"name")}};
+        QJsonObject wire{
+            {QStringLiteral("id"), id},
+            {QStringLiteral("parent_id"), point.value(u"parent_id").isNull()
+                                              ? QJsonValue()
+                                              : QJsonValue(idOf(point.value(u"parent_id")))},
+            {QStringLiteral("name"), point.value(u"name")}};
         const QJsonArray tags = point.value(u"tags").toArray();
         if (!tags.isEmpty())
             wire.insert(QStringLiteral("tags"), tagLinks(tags, QStringLiteral("point_id"), id));
@@ -193,12 +195,12 @@ QJsonObject DevServerData::projectsResult(const QSet<qint32> &lockedPoints) cons
         const QJsonArray pointIds = project.value(u"points").toArray();
         const QJsonArray tagIds = project.value(u"orgtags").toArray();
         if (!lockedPoints.isEmpty()) {
-            const bool atLockedPoint = std::any_of(pointIds.begin(), pointIds.end(), [&](const QJsonValue &p) {
-                return lockedPoints.contains(idOf(p));
-            });
-            const bool sharesTag = std::any_of(tagIds.begin(), tagIds.end(), [&](const QJsonValue &t) {
-                return lockedTags.contains(idOf(t));
-            });
+            const bool atLockedPoint =
+                std::any_of(pointIds.begin(), pointIds.end(),
+                            [&](const QJsonValue &p) { return lockedPoints.contains(idOf(p)); });
+            const bool sharesTag =
+                std::any_of(tagIds.begin(), tagIds.end(),
+                            [&](const QJsonValue &t) { return lockedTags.contains(idOf(t)); });
             if (!atLockedPoint && !sharesTag)
                 continue;
         }
@@ -213,7 +215,8 @@ QJsonObject DevServerData::projectsResult(const QSet<qint32> &lockedPoints) cons
         }
         project.remove(QStringLiteral("changed"));
         project.insert(QStringLiteral("points"), pointLinks);
-        project.insert(QStringLiteral("orgtags"), tagLinks(tagIds, QStringLiteral("project_id"), id));
+        project.insert(QStringLiteral("orgtags"),
+                       tagLinks(tagIds, QStringLiteral("project_id"), id));
         // Each element is a list whose first element is the project.
         data.append(QJsonArray{project});
     }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
 #include <QString>
-#include <optional>
 
 // The fixture the reference service serves: accounts, the organisation's points with their
 // tags, and the projects. The fixture file names links by id ("points": [3, 4], "tags": [1]);

@@ -64,10 +64,14 @@ std::optional<FaultRule> FaultRule::fromJson(const QJsonObject &object, QString 
 
 QJsonObject FaultRule::toJson() const
 {
-    return {{QStringLiteral("kind"), nameOf(kind)}, {QStringLiteral("path"), path},
-            {QStringLiteral("status"), status},    {QStringLiteral("delayMs"), delayMs},
-            {QStringLiteral("count"), count},      {QStringLiteral("fraction"), fraction},
-            {QStringLiteral("parameter"), parameterName}, {QStringLiteral("value"), parameterValue}};
+    return {{QStringLiteral("kind"), nameOf(kind)},
+            {QStringLiteral("path"), path},
+            {QStringLiteral("status"), status},
+            {QStringLiteral("delayMs"), delayMs},
+            {QStringLiteral("count"), count},
+            {QStringLiteral("fraction"), fraction},
+            {QStringLiteral("parameter"), parameterName},
+            {QStringLiteral("value"), parameterValue}};
 }
 
 void FaultInjection::add(const FaultRule &rule)
@@ -91,7 +95,8 @@ std::optional<FaultRule> FaultInjection::take(const QString &path,
             !parameters.contains(qMakePair(rule.parameterName, rule.parameterValue)))
             continue;
         if (rule.fraction < 1.0) {
-            const double draw = m_random ? m_random() : QRandomGenerator::global()->generateDouble();
+            const double draw =
+                m_random ? m_random() : QRandomGenerator::global()->generateDouble();
             if (draw >= rule.fraction)
                 continue;
         }

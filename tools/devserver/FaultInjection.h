@@ -1,16 +1,17 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <functional>
-#include <optional>
 
 // What the reference service does instead of answering normally.
 struct FaultRule
 {
-    enum class Kind {
+    enum class Kind
+    {
         Status, // answer with `status` and a short text body
         Delay,  // answer normally after `delayMs`
         Hang,   // never answer; the connection stays open until the client gives up

@@ -72,8 +72,8 @@ int main(int argc, char *argv[])
     DevServer server;
     for (const QString &rule : parser.values(fault)) {
         QString problem;
-        const auto parsed = FaultRule::fromJson(QJsonDocument::fromJson(rule.toUtf8()).object(),
-                                                &problem);
+        const auto parsed =
+            FaultRule::fromJson(QJsonDocument::fromJson(rule.toUtf8()).object(), &problem);
         if (!parsed) {
             err << "--fault: " << problem << '\n';
             return 2;
