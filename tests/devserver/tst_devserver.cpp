@@ -506,6 +506,11 @@ private slots:
         }
         const auto keyPermissions = QFile::permissions(QDir(directory).filePath("server.key"));
         QVERIFY(!(keyPermissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther)));
+        const auto directoryPermissions = QFile::permissions(directory);
+        QVERIFY(!(directoryPermissions & (QFileDevice::ReadOther | QFileDevice::ExeOther)));
+        // Only what the service and the client need is left behind.
+        QCOMPARE(QDir(directory).entryList(QDir::Files),
+                 (QStringList{"ca.key", "ca.pem", "server.key", "server.pem"}));
     }
 
     void unknownPathIs404()

@@ -202,6 +202,9 @@ bool DevServer::generateCertificates(const QString &directory, QString *error)
             *error = QStringLiteral("cannot create %1").arg(directory);
         return false;
     }
+    // The private keys are written here: nobody else may look in, even before the files exist.
+    QFile::setPermissions(directory,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QStringList ec{QStringLiteral("-newkey"), QStringLiteral("ec"),
                          QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
                          QStringLiteral("-nodes")};
@@ -242,10 +245,11 @@ bool DevServer::generateCertificates(const QString &directory, QString *error)
                     QStringLiteral("server.pem"), QStringLiteral("-days"), QStringLiteral("825"),
                     QStringLiteral("-extfile"), QStringLiteral("server.ext")},
                    error);
-    // The keys are for this machine's eyes only.
     for (const char *name : {"ca.key", "server.key"})
         QFile::setPermissions(QDir(directory).filePath(QLatin1String(name)),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    for (const char *name : {"server.csr", "server.ext", "ca.srl"})
+        QFile::remove(QDir(directory).filePath(QLatin1String(name)));
     return ok;
 }
 
