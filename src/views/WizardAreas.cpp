@@ -1,7 +1,9 @@
 #include "WizardAreas.h"
 
 #include "valueObjects/Conversions.h"
+
 #include "WizardLists.h"
+#include <QHash>
 
 using Conversions::toText;
 using Conversions::toWholeNumber;
@@ -13,16 +15,17 @@ QList<PointDataPtr> buildPoints(const QList<SQLiteFunctions::Row> &pointRows,
                                 const std::optional<QList<qint32>> &lockedPoints)
 {
     const bool locked = lockedPoints && !lockedPoints->isEmpty();
+    QHash<qint32, QList<qint32>> tagsByPoint;
+    for (const SQLiteFunctions::Row &tagRow : pointTagRows)
+        tagsByPoint[toWholeNumber(tagRow.value(QStringLiteral("point_id")))].append(
+            toWholeNumber(tagRow.value(QStringLiteral("tag_id"))));
     QList<PointDataPtr> points;
     for (const SQLiteFunctions::Row &row : pointRows) {
         const qint32 id = toWholeNumber(row.value(QStringLiteral("point_id")));
         const int copies = locked ? int(lockedPoints->count(id)) : 1;
         if (copies == 0)
             continue;
-        QList<qint32> tags;
-        for (const SQLiteFunctions::Row &tagRow : pointTagRows)
-            if (toWholeNumber(tagRow.value(QStringLiteral("point_id"))) == id)
-                tags.append(toWholeNumber(tagRow.value(QStringLiteral("tag_id"))));
+        const QList<qint32> tags = tagsByPoint.value(id);
         const qint32 parentId = toWholeNumber(row.value(QStringLiteral("parent_id")));
         const QString name = toText(row.value(QStringLiteral("point_name")));
         for (int i = 0; i < copies; ++i)

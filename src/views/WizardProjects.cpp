@@ -58,17 +58,18 @@ projectsForArea(const PointData &area, const QList<SQLiteFunctions::Row> &allPoi
                 const QList<PointProjectLink> &links, const QList<ProjectPtr> &projects,
                 const std::function<QList<SQLiteFunctions::Row>(qint32 tagId)> &projectTagsOfTag)
 {
+    // The first of the offerable projects with each id.
+    QHash<qint32, ProjectPtr> offerable;
+    for (auto it = projects.crbegin(); it != projects.crend(); ++it)
+        offerable.insert((*it)->id, *it);
     QList<ProjectPtr> offered;
     QSet<qint32> offeredIds;
     const auto add = [&](qint32 projectId) {
         if (offeredIds.contains(projectId))
             return;
-        for (const ProjectPtr &project : projects) {
-            if (project->id == projectId) {
-                offered.append(project);
-                offeredIds.insert(projectId);
-                return;
-            }
+        if (const ProjectPtr project = offerable.value(projectId)) {
+            offered.append(project);
+            offeredIds.insert(projectId);
         }
     };
     const auto addLinkedTo = [&](qint32 pointId) {
