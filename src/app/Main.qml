@@ -73,19 +73,11 @@ Window {
             }
         }
 
-        // Survey: made when the shell first enters its state, then kept.
-        Loader {
+        // Survey: the survey screen alone.
+        SurveyHomeView {
             id: survey
-            objectName: "survey"
             anchors.fill: parent
-            active: window.shell.home !== null
-            // Until the survey screen's view lands.
-            sourceComponent: Component {
-                Rectangle {
-                    objectName: "surveyHomeView"
-                    color: "#FFFFFF"
-                }
-            }
+            screen: window.shell.home
         }
     }
 

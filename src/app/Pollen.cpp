@@ -36,7 +36,8 @@ Pollen::Pollen(QNetworkAccessManager *network, const Settings &settings, QObject
       m_splashSource(assetUrl(
           {QStringLiteral("splashpage1280x1280.png"), QStringLiteral("splashpage1280x1280.svg")})),
       m_signin(new SignIn(network, settings, this)), m_login(new LogIn(network, settings, this)),
-      m_holdingPage(new LabelControl(QStringLiteral("holdingPage"), this))
+      m_holdingPage(new LabelControl(QStringLiteral("holdingPage"), this)),
+      m_home(new SurveyHome(network, settings, this))
 {
     m_holdingPage->setSource(
         assetUrl({QStringLiteral("updatepage.png"), QStringLiteral("updatepage.svg")}));
@@ -56,6 +57,8 @@ Pollen::Pollen(QNetworkAccessManager *network, const Settings &settings, QObject
     connect(m_login, &LogIn::finish, this, &Pollen::finish);
     connect(m_login, &LogIn::updated, this, &Pollen::login_updatedHandler);
     connect(m_login, &LogIn::updateFailed, this, &Pollen::login_updateFailedHandler);
+    connect(m_home, &SurveyHome::gotoSettings, this, &Pollen::gotoSettings);
+    connect(m_home, &SurveyHome::updateSurvey, this, &Pollen::updateSurvey);
 }
 
 Pollen::~Pollen() = default;
@@ -193,14 +196,6 @@ void Pollen::exit_clickHandler()
 
 void Pollen::setCurrentState(const QString &state)
 {
-    // The screen of the new state exists before the switch returns, so its members can be set
-    // right after.
-    if (state == u"state2" && !m_home) {
-        m_home = new SurveyHome(m_network, m_settings, this);
-        connect(m_home, &SurveyHome::gotoSettings, this, &Pollen::gotoSettings);
-        connect(m_home, &SurveyHome::updateSurvey, this, &Pollen::updateSurvey);
-        emit homeChanged();
-    }
     if (m_currentState == state)
         return;
     m_currentState = state;

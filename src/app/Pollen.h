@@ -34,7 +34,7 @@ class Pollen : public QObject
     Q_PROPERTY(QString appVersion READ appVersion NOTIFY appVersionChanged)
     Q_PROPERTY(SignIn *signin READ signin CONSTANT)
     Q_PROPERTY(LogIn *login READ login CONSTANT)
-    Q_PROPERTY(SurveyHome *home READ home NOTIFY homeChanged)
+    Q_PROPERTY(SurveyHome *home READ home CONSTANT)
     Q_PROPERTY(LabelControl *holdingPage READ holdingPage CONSTANT)
     Q_PROPERTY(QString splashSource READ splashSource CONSTANT)
     Q_PROPERTY(bool started READ isStarted NOTIFY startedChanged)
@@ -54,7 +54,6 @@ public:
     QString appVersion() const { return m_appVersion; }
     SignIn *signin() const { return m_signin; }
     LogIn *login() const { return m_login; }
-    // Made when "state2" is first entered; null before.
     SurveyHome *home() const { return m_home; }
     LabelControl *holdingPage() const { return m_holdingPage; }
     QString splashSource() const { return m_splashSource; }
@@ -89,7 +88,6 @@ public slots:
 signals:
     void currentStateChanged();
     void appVersionChanged();
-    void homeChanged();
     void startedChanged();
 
 private:
@@ -106,5 +104,5 @@ private:
     SignIn *m_signin;
     LogIn *m_login;
     LabelControl *m_holdingPage;
-    SurveyHome *m_home = nullptr;
+    SurveyHome *m_home;
 };

@@ -163,7 +163,8 @@ void PollenTest::newDeviceStartsOnSignIn()
     QVERIFY(shell->signin()->isVisible());
     QVERIFY(!shell->login()->isVisible());
     QVERIFY(!shell->holdingPage()->isVisible());
-    QVERIFY(!shell->home());
+    // The survey screen was never started.
+    QVERIFY(!shell->home()->setupData());
     QCOMPARE(shell->appVersion(), QStringLiteral(POLLEN_VERSION));
     QVERIFY(QFile::exists(m_storage->filePath(databaseFileName)));
     QVERIFY(!readSetupFile());
@@ -195,7 +196,8 @@ void PollenTest::storedCredentialsWithoutProjectInitialiseTheWizardTwice()
     QVERIFY(second != first);
     QCOMPARE(second->serviceName(), chosenArea);
     QVERIFY(!second->currentServiceName());
-    QVERIFY(!shell->home());
+    // The survey screen was never started.
+    QVERIFY(!shell->home()->setupData());
     // Ordinary mode both times: nothing was asked of the server.
     QVERIFY(m_server.requestsTo(QStringLiteral("/api/v1/points")).isEmpty());
     QCOMPARE(shell->login()->getProjects()->pendingRequests(), 0);
@@ -216,7 +218,6 @@ void PollenTest::fullySetUpDeviceStartsOnTheSurvey()
 
     shell->init();
     QCOMPARE(shell->currentState(), QStringLiteral("state2"));
-    QVERIFY(shell->home());
     const SetupDataPtr running = shell->home()->setupData();
     QVERIFY(running);
     QCOMPARE(running->surveyID(), projectId);
@@ -260,7 +261,6 @@ void PollenTest::finishSavesAndStartsTheSurvey()
     emit shell->login()->finish();
 
     QCOMPARE(shell->currentState(), QStringLiteral("state2"));
-    QVERIFY(shell->home());
     // One record, shared: what the wizard filled in is what the survey runs from.
     QCOMPARE(shell->home()->setupData(), record);
     QCOMPARE(shell->home()->currentState(), QStringLiteral("state1"));

@@ -1,0 +1,237 @@
+#include "DevServerFixture.h"
+#include "QmlWarnings.h"
+#include "TempStorage.h"
+
+#include "app/Pollen.h"
+#include "classes/ObjectToFile.h"
+#include "services/GetPointsService.h"
+#include "services/GetProjectsService.h"
+#include "services/NetworkAccess.h"
+
+#include <memory>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(PollenPlugin)
+
+// A new device set up the way staff do it, through the real window: sign in with the demo
+// account, lock two areas, choose an area and a project, and land on the survey's start page.
+// Every step taps a drawn item found by its objectName; the on-screen keyboard is on.
+class SetupFlowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void newDeviceIsSetUpThroughTheWindow();
+
+private:
+    QQuickItem *findVisible(const QString &name, QQuickItem *within = nullptr) const;
+    void tap(QQuickItem *item);
+    void typeText(const QString &text);
+    void screenshot(const QString &name, QQuickItem *only = nullptr);
+
+    DevServerFixture m_server;
+    std::unique_ptr<TempStorage> m_storage;
+    QQuickWindow *m_window = nullptr;
+    QString m_shots;
+};
+
+void SetupFlowTest::initTestCase()
+{
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+    m_shots =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../screenshots"));
+    QDir().mkpath(m_shots);
+}
+
+void SetupFlowTest::init()
+{
+    failOnQmlWarnings();
+}
+
+QQuickItem *SetupFlowTest::findVisible(const QString &name, QQuickItem *within) const
+{
+    // Walks the visual tree: list rows made by a view have no QObject parent to search.
+    QList<QQuickItem *> pending{within ? within : m_window->contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (!item->isVisible())
+            continue;
+        if (item->objectName() == name && item->width() > 0 && item->height() > 0)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
+void SetupFlowTest::tap(QQuickItem *item)
+{
+    QVERIFY(item);
+    // A frame first, so that the item sits where it is drawn (lists lay out on polish).
+    m_window->grabWindow();
+    const QPoint centre =
+        item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QVERIFY2(QRect(QPoint(), m_window->size()).contains(centre), qPrintable(item->objectName()));
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, centre);
+}
+
+void SetupFlowTest::typeText(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(m_window, c.toLatin1());
+}
+
+void SetupFlowTest::screenshot(const QString &name, QQuickItem *only)
+{
+    QImage image = m_window->grabWindow();
+    if (only) {
+        const QRectF area = only->mapRectToScene(QRectF(0, 0, only->width(), only->height()));
+        image = image.copy(area.toAlignedRect());
+    }
+    QVERIFY(image.save(m_shots + u'/' + name + QStringLiteral(".png")));
+}
+
+void SetupFlowTest::newDeviceIsSetUpThroughTheWindow()
+{
+    m_storage = std::make_unique<TempStorage>();
+    Settings settings = m_server.settings();
+    settings.windowed = true;
+    settings.keyboard = true;
+    SecureNetworkAccessManager *manager = m_server.createManager(this);
+    Pollen shell(manager, settings);
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({{QStringLiteral("shell"), QVariant::fromValue(&shell)}});
+    engine.load(QUrl(QStringLiteral("qrc:/Pollen/app/Main.qml")));
+    QCOMPARE(engine.rootObjects().size(), 1);
+    m_window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QVERIFY(m_window);
+    QCOMPARE(m_window->size(), QSize(1024, 768));
+    shell.windowCreated();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    // Until start-up has run the splash picture covers the window.
+    QVERIFY(findVisible(QStringLiteral("splash")));
+    screenshot(QStringLiteral("e2e-0-splash"));
+    shell.init();
+    QTRY_VERIFY(!findVisible(QStringLiteral("splash")));
+
+    // Sign-in screen: a new device waits for the account.
+    QQuickItem *signInView = findVisible(QStringLiteral("signInView"));
+    QVERIFY(signInView);
+    QVERIFY(!findVisible(QStringLiteral("logInView")));
+    QQuickItem *content = findVisible(QStringLiteral("content"));
+    QVERIFY(content);
+    QCOMPARE(content->height(), 768.0);
+
+    tap(findVisible(QStringLiteral("emailField"), signInView));
+    typeText(DevServerFixture::demoEmail());
+    // The on-screen keyboard is open and the screen has shrunk to the space above it.
+    QQuickItem *inputPanel = findVisible(QStringLiteral("inputPanel"));
+    QVERIFY(inputPanel);
+    QTRY_VERIFY(inputPanel->property("active").toBool());
+    QTRY_VERIFY(content->height() < 768.0);
+    QTRY_COMPARE(content->height(), inputPanel->y());
+    tap(findVisible(QStringLiteral("passwordField"), signInView));
+    typeText(DevServerFixture::demoPassword());
+    QCOMPARE(shell.signin()->email()->text(), DevServerFixture::demoEmail());
+    QCOMPARE(shell.signin()->password()->text(), DevServerFixture::demoPassword());
+    screenshot(QStringLiteral("e2e-1-signin"));
+
+    // Enter in the password field signs in; the keyboard goes with the sign-in screen.
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(findVisible(QStringLiteral("logInView")), 20000);
+    QVERIFY(!findVisible(QStringLiteral("signInView")));
+    QCOMPARE(shell.login()->loginStatus(), QStringLiteral("first"));
+    QTRY_VERIFY(!inputPanel->property("active").toBool());
+    QTRY_COMPARE(content->height(), 768.0);
+
+    // Area step: the organisation's areas arrive, several can be picked.
+    QQuickItem *wizard = findVisible(QStringLiteral("logInView"));
+    LogIn *login = shell.login();
+    QTRY_VERIFY_WITH_TIMEOUT(login->pointList()->count() > 2, 20000);
+    QVERIFY(login->pointList()->multipleSelection());
+    QTRY_VERIFY(findVisible(QStringLiteral("pointListRow1"), wizard));
+    const QStringList areas = login->pointList()->labels();
+    tap(findVisible(QStringLiteral("pointListRow0"), wizard));
+    tap(findVisible(QStringLiteral("pointListRow1"), wizard));
+    QCOMPARE(login->pointList()->selectedIndices().size(), 2);
+    QTRY_VERIFY(findVisible(QStringLiteral("lock"), wizard));
+    screenshot(QStringLiteral("e2e-2-area-step"));
+
+    // Locking saves the two areas and synchronises.
+    QSignalSpy projectsLoaded(login->getProjects(), &HttpService::result);
+    QSignalSpy pointsLoaded(login->getPoints(), &HttpService::result);
+    tap(findVisible(QStringLiteral("lock"), wizard));
+    const SetupDataPtr locked = ObjectToFile::readObjectFromFile(Pollen::setupFileName);
+    QVERIFY(locked);
+    QCOMPARE(locked->lockedPoints().value_or(QList<qint32>()).size(), 2);
+    QVERIFY(projectsLoaded.count() == 1 || projectsLoaded.wait(20000));
+    QVERIFY(pointsLoaded.count() == 1 || pointsLoaded.wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(login->isEnabled() && !login->loadingalert()->isVisible(), 20000);
+    QTRY_VERIFY(findVisible(QStringLiteral("statusPanel"), wizard));
+    QVERIFY(findVisible(QStringLiteral("sync"), wizard));
+    screenshot(QStringLiteral("e2e-3-status-panel"),
+               findVisible(QStringLiteral("statusPanel"), wizard));
+    screenshot(QStringLiteral("e2e-3-locked-areas"));
+
+    // The two locked areas are offered, one at a time; the first with projects is chosen.
+    QCOMPARE(login->pointList()->count(), 2);
+    QVERIFY(!login->pointList()->multipleSelection());
+    QVERIFY(areas.contains(login->pointList()->labels().value(0)));
+    int chosen = -1;
+    for (int row = 0; row < 2 && chosen < 0; ++row) {
+        tap(findVisible(QStringLiteral("pointListRow%1").arg(row), wizard));
+        if (!login->filteredProjectsAc.isEmpty())
+            chosen = row;
+    }
+    QVERIFY2(chosen >= 0, "neither locked area offers a project");
+    QTRY_VERIFY(findVisible(QStringLiteral("next"), wizard));
+    tap(findVisible(QStringLiteral("next"), wizard));
+
+    // Project step.
+    QTRY_VERIFY(login->projectListContainer()->isExpanded());
+    QTRY_VERIFY(findVisible(QStringLiteral("projectListRow0"), wizard));
+    QVERIFY(findVisible(QStringLiteral("back"), wizard));
+    tap(findVisible(QStringLiteral("projectListRow0"), wizard));
+    QTRY_VERIFY(findVisible(QStringLiteral("next"), wizard));
+    screenshot(QStringLiteral("e2e-4-project-step"));
+    const qint32 project = login->setupData()->surveyID();
+    QVERIFY(project != 0);
+
+    // Finishing hands the record to the survey screen, which opens on its start page.
+    tap(findVisible(QStringLiteral("next"), wizard));
+    QTRY_COMPARE(shell.currentState(), QStringLiteral("state2"));
+    QVERIFY(!findVisible(QStringLiteral("logInView")));
+    QCOMPARE(shell.home()->setupData(), login->setupData());
+    QTRY_VERIFY(findVisible(QStringLiteral("surveyHomeView")));
+    QQuickItem *survey = findVisible(QStringLiteral("surveyHomeView"));
+    QTRY_VERIFY(findVisible(QStringLiteral("start"), survey));
+    const SetupDataPtr saved = ObjectToFile::readObjectFromFile(Pollen::setupFileName);
+    QVERIFY(saved);
+    QCOMPARE(saved->surveyID(), project);
+    QVERIFY(saved->loggedIn());
+    screenshot(QStringLiteral("e2e-5-start-page"));
+    m_window = nullptr;
+}
+
+int main(int argc, char *argv[])
+{
+    // As the app does: the on-screen keyboard is chosen before the application object exists.
+    qputenv("QT_IM_MODULE", QByteArrayLiteral("qtvirtualkeyboard"));
+    QGuiApplication app(argc, argv);
+    SetupFlowTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_setupflow.moc"
