@@ -1,5 +1,6 @@
 #include "WizardReset.h"
 
+#include "classes/CreateSQLiteTables.h"
 #include "classes/KeyVault.h"
 #include "classes/SQLiteFunctions.h"
 #include "classes/StorageDirectory.h"
@@ -27,8 +28,16 @@ bool wipeDevice(const QString &databaseFileName, const QString &setupFileName,
 {
     SQLiteFunctions::deleteKeys(databaseFileName);
     SQLiteFunctions::deleteAllData(databaseFileName);
+    // Deleted rows can linger in the file's free pages: the file goes too, and an empty
+    // schema takes its place for whatever runs before the app has quit.
+    bool complete = true;
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        complete =
+            removeFile(StorageDirectory::filePath(databaseFileName + QLatin1String(suffix))) &&
+            complete;
+    CreateSQLiteTables::createTables(databaseFileName);
 
-    bool complete = removeFile(StorageDirectory::filePath(logoFileName));
+    complete = removeFile(StorageDirectory::filePath(logoFileName)) && complete;
     const QDir storage(StorageDirectory::path());
     const QStringList pictures =
         storage.entryList({QStringLiteral("*.png"), QStringLiteral("*.jpg")}, QDir::Files);

@@ -328,6 +328,9 @@ void TestLogInSync::resetRemovesEverything()
     login.reset()->tap();
 
     QCOMPARE(h.quits, 1);
+    QFile database(StorageDirectory::filePath(db));
+    QVERIFY(database.open(QIODevice::ReadOnly));
+    QVERIFY(!database.readAll().contains("Ward 3")); // no trace left in free pages
     QVERIFY(!SQLiteFunctions::getKeys(db).has_value());
     QCOMPARE(SQLiteFunctions::getStoredRecords(db), 0);
     QVERIFY(SQLiteFunctions::readPointStructure(db).isEmpty());
