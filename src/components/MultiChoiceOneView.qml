@@ -10,7 +10,7 @@ Item {
     required property MultiChoiceOne widget
     // Layout unit: 1 at the design size of the question area.
     readonly property real unit: Math.max(0.5, Math.min(width / 1000, height / 640))
-    readonly property real answerHeight: Math.max(48, Math.min(72 * unit, box.height * 0.095))
+    readonly property real answerHeight: Math.max(48, Math.min(68 * unit, box.height * 0.09))
 
     objectName: "multiChoiceOneView"
 
@@ -31,51 +31,70 @@ Item {
             anchors.topMargin: 22 * view.unit
             anchors.leftMargin: 40 * view.unit
             anchors.rightMargin: 40 * view.unit
-            height: Math.max(60, box.height * 0.16)
+            height: Math.max(56, box.height * 0.13)
             pixelSize: Math.round(30 * view.unit)
         }
 
-        Column {
-            id: answers
+        // The answers sit centred in the space between the question and the foot buttons, and
+        // scroll when that space is short (a small window, or one shrunk by the keyboard).
+        Flickable {
+            id: answerArea
+            objectName: "answerArea"
             anchors.top: question.bottom
-            anchors.topMargin: 14 * view.unit
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(parent.width - 80 * view.unit, 760 * view.unit)
-            spacing: 10 * view.unit
+            anchors.bottom: backButton.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.topMargin: 8 * view.unit
+            anchors.bottomMargin: 8 * view.unit
+            clip: true
+            contentWidth: width
+            contentHeight: Math.max(height, answers.height)
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: answers.height > height
 
-            ButtonDrawing {
-                control: view.widget.bOne
-                width: answers.width
-                height: view.answerHeight
-            }
-            ButtonDrawing {
-                control: view.widget.bTwo
-                width: answers.width
-                height: view.answerHeight
-            }
-            ButtonDrawing {
-                control: view.widget.bThree
-                width: answers.width
-                height: view.answerHeight
-            }
-            ButtonDrawing {
-                control: view.widget.bFour
-                width: answers.width
-                height: view.answerHeight
-            }
-            ButtonDrawing {
-                control: view.widget.bFive
-                width: answers.width
-                height: view.answerHeight
-            }
-            ButtonDrawing {
-                control: view.widget.bSix
-                width: answers.width
-                height: view.answerHeight
+            Column {
+                id: answers
+                x: (answerArea.width - width) / 2
+                y: Math.max(0, (answerArea.height - height) / 2)
+                width: Math.min(answerArea.width - 80 * view.unit,
+                                760 * Math.max(view.unit, view.width / 1000))
+                spacing: 10 * view.unit
+
+                ButtonDrawing {
+                    control: view.widget.bOne
+                    width: answers.width
+                    height: view.answerHeight
+                }
+                ButtonDrawing {
+                    control: view.widget.bTwo
+                    width: answers.width
+                    height: view.answerHeight
+                }
+                ButtonDrawing {
+                    control: view.widget.bThree
+                    width: answers.width
+                    height: view.answerHeight
+                }
+                ButtonDrawing {
+                    control: view.widget.bFour
+                    width: answers.width
+                    height: view.answerHeight
+                }
+                ButtonDrawing {
+                    control: view.widget.bFive
+                    width: answers.width
+                    height: view.answerHeight
+                }
+                ButtonDrawing {
+                    control: view.widget.bSix
+                    width: answers.width
+                    height: view.answerHeight
+                }
             }
         }
 
         ButtonDrawing {
+            id: backButton
             control: view.widget.back
             anchors.left: parent.left
             anchors.bottom: parent.bottom

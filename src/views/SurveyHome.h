@@ -45,7 +45,8 @@ class SurveyHome : public Control
     QML_UNCREATABLE("The shell makes the survey screen")
     Q_PROPERTY(QString currentState READ currentState WRITE setCurrentState NOTIFY
                    currentStateChanged)
-    Q_PROPERTY(QColor titleColour READ titleColour NOTIFY titleColourChanged)
+    // As "#RRGGBB", for the drawing.
+    Q_PROPERTY(QString titleColour READ titleColourName NOTIFY titleColourChanged)
     Q_PROPERTY(int numberCompletedInt READ numberCompletedInt NOTIFY numberCompletedIntChanged)
     Q_PROPERTY(bool isAudit READ isAudit NOTIFY projectChanged)
     Q_PROPERTY(bool onlineStatusBool READ onlineStatusBool NOTIFY onlineStatusBoolChanged)
@@ -119,6 +120,7 @@ public:
     bool isAudit() const { return m_isAudit; }
     int numberCompletedInt() const { return m_numberCompletedInt; }
     QColor titleColour() const { return m_titleColour; }
+    QString titleColourName() const { return m_titleColour.name(QColor::HexRgb).toUpper(); }
     qreal widthIncrease() const { return m_widthIncrease; }
     // The progress bar's width in percent of the frame.
     qreal progressPercent() const { return m_progressPercent; }

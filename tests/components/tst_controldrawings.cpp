@@ -80,6 +80,8 @@ void TestControlDrawings::init()
 {
     failOnQmlWarnings();
     m_engine = std::make_unique<QQmlEngine>();
+    // The module's qmldir and QML files are compiled in at qrc:/Pollen/.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_window = std::make_unique<QQuickWindow>();
     m_window->resize(1024, 768);
     m_window->setColor(QColor("#f4f7f9"));

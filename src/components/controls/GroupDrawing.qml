@@ -2,9 +2,10 @@ import QtQuick
 import Pollen
 
 // Draws a GroupControl as a box around its children (the items declared inside it). A
-// collapsed group draws at no height: leave `height` to the drawing (it follows implicitHeight,
-// which is `openHeight` while expanded and 0 when collapsed). Set `tappable` to forward taps
-// to control.tap(). objectName is the control's name.
+// collapsed group draws at no height: leave `height` unset (it then follows implicitHeight,
+// which is `openHeight` while expanded and 0 when collapsed); a group given a height or
+// anchors keeps that size and just hides its children. Set `tappable` to forward taps to
+// control.tap(); `framed` draws a white rounded box. objectName is the control's name.
 // Usage:
 //   GroupDrawing { control: screen.container; width: 600; openHeight: 400; framed: true
 //       ButtonDrawing { control: screen.next } }
@@ -15,7 +16,8 @@ Rectangle {
     default property alias content: holder.data
     property bool framed: false
     property bool tappable: false
-    property real openHeight: holder.childrenRect.height + 2 * padding
+    // The height while expanded, for groups that collapse and have no height of their own.
+    property real openHeight: 0
     property real padding: 0
     readonly property alias contentItem: holder
 
@@ -25,7 +27,6 @@ Rectangle {
     opacity: control.opacity
     clip: !control.expanded
     implicitHeight: control.expanded ? openHeight : 0
-    height: implicitHeight
     color: framed ? "#ffffff" : "transparent"
     radius: framed ? 16 : 0
     border.width: framed ? 2 : 0

@@ -1,0 +1,324 @@
+import QtQuick
+import Pollen
+
+// The survey screen: start page, question frame (progress bar and the current question's
+// widget), end page, screensaver and the unsupported-question notice. Which page shows, and
+// everything on it, comes from the SurveyHome object; this file only lays it out, at a design
+// size of 1024 x 768 scaled to the space it is given (the view fills its parent).
+Item {
+    id: view
+
+    required property SurveyHome screen
+    readonly property real unit: Math.max(0.4, Math.min(width / 1024, height / 768))
+
+    objectName: "surveyHomeView"
+    anchors.fill: parent
+    // While a finished response is handed over the whole screen takes no taps.
+    enabled: screen.enabled
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop {
+                position: 0.0
+                color: "#ffffff"
+            }
+            GradientStop {
+                position: 1.0
+                color: "#e6eef2"
+            }
+        }
+    }
+
+    // ---- Start page ------------------------------------------------------------------------
+    GroupDrawing {
+        id: startPage
+        control: view.screen.startPage
+        anchors.fill: parent
+
+        Image {
+            id: logo
+            objectName: "pollenLogo"
+            anchors.left: parent.left
+            anchors.top: parent.top
+            anchors.margins: 24 * view.unit
+            width: 64 * view.unit
+            height: width
+            source: Skins.iconUrl("pollenlogo")
+            sourceSize.width: 128
+            sourceSize.height: 128
+        }
+
+        LabelDrawing {
+            control: view.screen.uploadStatus
+            anchors.right: exitButton.visible ? exitButton.left : parent.right
+            anchors.rightMargin: 24 * view.unit
+            anchors.verticalCenter: logo.verticalCenter
+            width: 44 * view.unit
+            height: width
+        }
+
+        ButtonDrawing {
+            id: exitButton
+            control: view.screen.exit
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 24 * view.unit
+            width: 140 * view.unit
+            height: Math.max(48, 56 * view.unit)
+        }
+
+        GroupDrawing {
+            id: titleBox
+            control: view.screen.surveyTitleBorderContainer
+            tappable: true
+            framed: true
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.top
+            anchors.topMargin: 130 * view.unit
+            width: Math.min(parent.width - 80 * view.unit, 860 * view.unit)
+            height: 150 * view.unit
+
+            LabelDrawing {
+                control: view.screen.surveyTitle
+                anchors.fill: parent
+                anchors.margins: 20 * view.unit
+                pixelSize: Math.round(44 * view.unit)
+                bold: true
+                color: view.screen.titleColour
+                horizontalAlignment: Text.AlignHCenter
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+        }
+
+        LabelDrawing {
+            control: view.screen.welcomeText
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: titleBox.bottom
+            anchors.topMargin: 36 * view.unit
+            width: titleBox.width - 40 * view.unit
+            height: 150 * view.unit
+            pixelSize: Math.round(26 * view.unit)
+            color: "#33424e"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignTop
+        }
+
+        ButtonDrawing {
+            control: view.screen.start
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: auditPanel.top
+            anchors.bottomMargin: 40 * view.unit
+            width: 360 * view.unit
+            height: Math.max(64, 104 * view.unit)
+        }
+
+        GroupDrawing {
+            id: auditPanel
+            control: view.screen.auditStatusPanel
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 32 * view.unit
+            width: 360 * view.unit
+            height: 56 * view.unit
+            framed: true
+
+            Row {
+                anchors.centerIn: parent
+                spacing: 10 * view.unit
+
+                Text {
+                    text: "Responses completed:"
+                    color: "#4d6270"
+                    font.family: Fonts.RobotoRegular
+                    font.pixelSize: Math.round(22 * view.unit)
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+
+                LabelDrawing {
+                    control: view.screen.numberCompleted
+                    width: implicitWidth
+                    height: implicitHeight
+                    pixelSize: Math.round(22 * view.unit)
+                    bold: true
+                    color: "#0f5e73"
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+        }
+    }
+
+    // ---- Question frame --------------------------------------------------------------------
+    GroupDrawing {
+        id: questionFrame
+        control: view.screen.questionFrame
+        anchors.fill: parent
+
+        ProgressBarDrawing {
+            id: progressBar
+            control: view.screen.progress
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.leftMargin: 36 * view.unit
+            anchors.rightMargin: 36 * view.unit
+            anchors.topMargin: 18 * view.unit
+            height: 24 * view.unit
+        }
+
+        GroupDrawing {
+            id: container
+            control: view.screen.container
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: progressBar.bottom
+            anchors.bottom: parent.bottom
+            anchors.margins: 12 * view.unit
+
+            Loader {
+                id: widgetLoader
+                objectName: "widgetLoader"
+                anchors.fill: parent
+            }
+        }
+
+        GroupDrawing {
+            control: view.screen.timerWarning
+            anchors.centerIn: parent
+            width: 640 * view.unit
+            height: 200 * view.unit
+            framed: true
+            z: 2
+
+            LabelDrawing {
+                control: view.screen.timerWarningText
+                anchors.fill: parent
+                anchors.margins: 24 * view.unit
+                pixelSize: Math.round(30 * view.unit)
+                bold: true
+                horizontalAlignment: Text.AlignHCenter
+            }
+        }
+    }
+
+    // ---- End page --------------------------------------------------------------------------
+    GroupDrawing {
+        control: view.screen.endPage
+        anchors.fill: parent
+
+        LabelDrawing {
+            id: thanks
+            control: view.screen.thanks
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.top
+            anchors.topMargin: 110 * view.unit
+            width: Math.min(parent.width - 80 * view.unit, 860 * view.unit)
+            height: 90 * view.unit
+            pixelSize: Math.round(52 * view.unit)
+            bold: true
+            color: "#0f5e73"
+            horizontalAlignment: Text.AlignHCenter
+        }
+
+        LabelDrawing {
+            id: thanksText
+            control: view.screen.thanksText
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: thanks.bottom
+            anchors.topMargin: 24 * view.unit
+            width: thanks.width
+            height: 130 * view.unit
+            pixelSize: Math.round(26 * view.unit)
+            color: "#33424e"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignTop
+        }
+
+        Item {
+            id: statusIcons
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: thanksText.bottom
+            width: 150 * view.unit
+            height: 150 * view.unit
+
+            LabelDrawing {
+                control: view.screen.greenTick
+                anchors.fill: parent
+            }
+            LabelDrawing {
+                control: view.screen.amber
+                anchors.fill: parent
+            }
+        }
+
+        ButtonDrawing {
+            control: view.screen.finish
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 70 * view.unit
+            width: 320 * view.unit
+            height: Math.max(64, 96 * view.unit)
+        }
+    }
+
+    // ---- Screensaver -----------------------------------------------------------------------
+    GroupDrawing {
+        control: view.screen.screensaverPanel
+        anchors.fill: parent
+        color: "#0f5e73"
+
+        LabelDrawing {
+            control: view.screen.screenText
+            x: 80 * view.unit
+            y: parent.height / 2 - height / 2
+            width: parent.width - 160 * view.unit
+            height: 80 * view.unit
+            pixelSize: Math.round(40 * view.unit)
+            bold: true
+            color: "#ffffff"
+            horizontalAlignment: Text.AlignHCenter
+        }
+    }
+
+    // ---- Unsupported-question notice -------------------------------------------------------
+    GroupDrawing {
+        id: notice
+        control: view.screen.unsupportedNotice
+        anchors.fill: parent
+        tappable: true
+
+        Rectangle {
+            anchors.centerIn: parent
+            width: 700 * view.unit
+            height: 260 * view.unit
+            radius: 16
+            color: "#ffffff"
+            border.width: 2
+            border.color: "#c9d3db"
+
+            LabelDrawing {
+                control: view.screen.unsupportedText
+                anchors.fill: parent
+                anchors.margins: 30 * view.unit
+                pixelSize: Math.round(28 * view.unit)
+                horizontalAlignment: Text.AlignHCenter
+            }
+        }
+    }
+
+    function showWidget() {
+        if (view.screen.currentWidget)
+            widgetLoader.setSource(view.screen.currentWidgetView,
+                                   { widget: view.screen.currentWidget });
+        else
+            widgetLoader.source = "";
+    }
+
+    Connections {
+        target: view.screen
+        function onCurrentWidgetChanged() { view.showWidget(); }
+    }
+
+    Component.onCompleted: showWidget()
+}

@@ -1,0 +1,217 @@
+// The survey screen's view: loads offscreen with a three-question project and is driven
+// through its drawn items, as a respondent would; screenshots go to <build dir>/screenshots.
+#include "FindItem.h"
+#include "ProjectFixture.h"
+#include "QmlWarnings.h"
+#include "TempStorage.h"
+#include "components/MultiChoiceOne.h"
+#include "services/NetworkAccess.h"
+#include "views/SurveyHome.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(PollenPlugin)
+
+namespace {
+
+QString screenshotPath(const QString &name)
+{
+    QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
+    dir.mkpath(QStringLiteral("."));
+    return dir.absoluteFilePath(name);
+}
+
+ProjectFixture threeQuestions()
+{
+    ProjectFixture project;
+    project.title = QStringLiteral("How was your visit today?");
+    project.intro = QStringLiteral("Please tell us about your experience. It takes less than a "
+                                   "minute and helps us make things better for everyone.");
+    project.endTitle = QStringLiteral("Thank you for your feedback");
+    project.outro = QStringLiteral("Please hand the tablet back to a member of staff.");
+    QList<ProjectFixture::Option> rating = ProjectFixture::choices(
+        {"Very good", "Good", "Neither good nor poor", "Poor", "Very poor", "Don't know"});
+    const QStringList scores = {"100", "75", "50", "25", "0", QString()};
+    for (int k = 0; k < rating.size(); ++k)
+        rating[k].score = scores[k];
+    project.question("fft", "Overall, how was your experience of our service?", rating, true,
+                     "rating");
+    project.question("mc", "Were you treated with dignity and respect?",
+                     ProjectFixture::choices({"Yes, always", "Yes, sometimes", "No"}));
+    project.question("mc", "Did the staff explain things in a way you could understand?",
+                     ProjectFixture::choices({"Yes", "No"}), false);
+    return project;
+}
+
+} // namespace
+
+class TestSurveyHomeView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void respondentRunsThrough();
+    void unsupportedNotice();
+    void scalesToSmallerWindow();
+
+private:
+    bool load(const ProjectFixture &project, QSize size = QSize(1024, 768));
+    QQuickItem *item(const QString &name) const;
+    bool tap(const QString &name);
+
+    std::unique_ptr<TempStorage> m_storage;
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::unique_ptr<SurveyHome> m_home;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem *m_view = nullptr;
+};
+
+void TestSurveyHomeView::init()
+{
+    failOnQmlWarnings();
+    m_storage = std::make_unique<TempStorage>();
+}
+
+void TestSurveyHomeView::cleanup()
+{
+    m_window.reset();
+    m_engine.reset();
+    m_home.reset();
+    m_manager.reset();
+    m_storage.reset();
+}
+
+bool TestSurveyHomeView::load(const ProjectFixture &project, QSize size)
+{
+    project.save();
+    Settings settings;
+    settings.apiHost = QUrl(QStringLiteral("https://127.0.0.1:1")); // refuses: sends are stored
+    m_manager.reset(NetworkAccess::createManager(settings));
+    m_home = std::make_unique<SurveyHome>(m_manager.get(), settings);
+    m_home->setSetupData(project.setupData());
+    m_home->setCurrentState(QStringLiteral("state1"));
+    m_home->init();
+
+    m_engine = std::make_unique<QQmlEngine>();
+    // The module's qmldir and QML files are compiled in at qrc:/Pollen/.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(size);
+    QQmlComponent component(m_engine.get(),
+                            QUrl(QStringLiteral("qrc:/Pollen/views/SurveyHomeView.qml")));
+    QObject *object = component.beginCreate(m_engine->rootContext());
+    if (!object) {
+        qWarning() << component.errorString();
+        return false;
+    }
+    component.setInitialProperties(object, {{QStringLiteral("screen"),
+                                             QVariant::fromValue(m_home.get())}});
+    m_view = qobject_cast<QQuickItem *>(object);
+    m_view->setParentItem(m_window->contentItem());
+    m_view->setParent(m_window->contentItem());
+    component.completeCreate();
+    m_window->show();
+    return QTest::qWaitForWindowExposed(m_window.get());
+}
+
+QQuickItem *TestSurveyHomeView::item(const QString &name) const
+{
+    return m_window->contentItem()->findChild<QQuickItem *>(name);
+}
+
+bool TestSurveyHomeView::tap(const QString &name)
+{
+    QQuickItem *target = item(name);
+    if (!target || !target->isVisible())
+        return false;
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
+    return true;
+}
+
+void TestSurveyHomeView::respondentRunsThrough()
+{
+    QVERIFY(load(threeQuestions()));
+    QCOMPARE(m_view->size(), QSizeF(1024, 768)); // fills its parent
+    QVERIFY(item("start")->isVisible());
+    QVERIFY(item("surveyTitle")->isVisible());
+    QVERIFY(!item("exit")->isVisible());
+    QVERIFY(m_window->grabWindow().save(screenshotPath("surveyhome-start.png")));
+
+    QVERIFY(tap("start"));
+    QCOMPARE(m_home->currentState(), QStringLiteral("state2"));
+    QTRY_VERIFY(item("bOne") && item("bOne")->isVisible());
+    QVERIFY(item("progress")->isVisible());
+    QVERIFY(!item("start")->isVisible());
+    for (const char *name : {"bOne", "bTwo", "bThree", "bFour", "bFive", "bSix"})
+        QVERIFY2(item(name)->height() >= 48, name);
+    QVERIFY(!item("next")->isVisible()); // required: nothing chosen yet
+    QVERIFY(tap("bTwo"));
+    QVERIFY(item("next")->isVisible());
+    auto *widget = qobject_cast<MultiChoiceOne *>(m_home->currentWidget());
+    QCOMPARE(widget->bTwo()->skin(), MultiChoiceOne::selectedSkin);
+    QVERIFY(m_window->grabWindow().save(screenshotPath("surveyhome-question.png")));
+
+    QVERIFY(tap("next"));
+    QCOMPARE(m_home->i(), 1);
+    QTRY_VERIFY(item("bThree") && item("bThree")->isVisible());
+    QVERIFY(!item("bFour")->isVisible());
+    QVERIFY(tap("bOne"));
+    QVERIFY(tap("next"));
+    QCOMPARE(m_home->i(), 2);
+    QTRY_VERIFY(item("next") && item("next")->isVisible()); // optional question
+    QVERIFY(m_window->grabWindow().save(screenshotPath("surveyhome-question-optional.png")));
+    QVERIFY(tap("next"));
+
+    QCOMPARE(m_home->currentState(), QStringLiteral("state6"));
+    QTRY_VERIFY(m_home->isEnabled());
+    QVERIFY(item("finish")->isVisible());
+    QVERIFY(item("thanks")->isVisible());
+    QVERIFY(!m_home->currentWidget());
+    QVERIFY(m_window->grabWindow().save(screenshotPath("surveyhome-end.png")));
+
+    QVERIFY(tap("finish"));
+    QCOMPARE(m_home->currentState(), QStringLiteral("state1"));
+    QVERIFY(item("start")->isVisible());
+}
+
+void TestSurveyHomeView::unsupportedNotice()
+{
+    ProjectFixture project;
+    project.question("FFT", "Unknown type", ProjectFixture::choices({"A", "B"}));
+    QVERIFY(load(project));
+    QVERIFY(tap("start"));
+    QCOMPARE(m_home->currentState(), QStringLiteral("state8"));
+    QVERIFY(item("unsupportedNotice")->isVisible());
+    QVERIFY(m_window->grabWindow().save(screenshotPath("surveyhome-unsupported.png")));
+    QVERIFY(tap("unsupportedText"));
+    QCOMPARE(m_home->currentState(), QStringLiteral("state1"));
+}
+
+void TestSurveyHomeView::scalesToSmallerWindow()
+{
+    // The content area shrinks above the on-screen keyboard; the view follows it.
+    QVERIFY(load(threeQuestions(), QSize(1024, 420)));
+    QVERIFY(tap("start"));
+    QTRY_VERIFY(item("bOne") && item("bOne")->isVisible());
+    for (const char *name : {"bOne", "bSix", "next", "back"}) {
+        QQuickItem *button = item(name);
+        const QRectF box = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        QVERIFY2(box.height() >= 48, name);
+        QVERIFY2(box.left() >= 0 && box.right() <= 1024, name);
+    }
+    QVERIFY(m_window->grabWindow().save(screenshotPath("surveyhome-question-short.png")));
+}
+
+QTEST_MAIN(TestSurveyHomeView)
+#include "tst_surveyhomeview.moc"
