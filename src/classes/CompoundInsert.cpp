@@ -18,25 +18,19 @@ const QString nextTerm = QStringLiteral("UNION SELECT ?, ? ");
 // level of recursion when the statement is compiled.
 constexpr int unlimitedCompoundTerms = 500;
 
-// A value as the statement binds it, so that two links compare equal exactly when UNION would
-// see them as the same row.
-QString boundForm(const QJsonValue &value)
+bool bindValue(SqliteStatement &statement, int parameter, const BoundValue &value)
 {
-    switch (value.type()) {
-    case QJsonValue::Double: {
-        const double number = value.toDouble();
-        if (std::isfinite(number) && number == std::trunc(number) &&
-            number >= -9223372036854775808.0 && number < 9223372036854775808.0)
-            return QLatin1Char('i') + QString::number(qint64(number));
-        return QLatin1Char('r') + QString::number(number, 'g', 17);
+    switch (value.kind) {
+    case BoundValue::Integer:
+        return statement.bindInteger(parameter, value.integer);
+    case BoundValue::Real:
+        return statement.bindReal(parameter, value.real);
+    case BoundValue::Text:
+        return statement.bindNonNullText(parameter, value.text);
+    case BoundValue::Null:
+        break;
     }
-    case QJsonValue::String:
-        return QLatin1Char('s') + value.toString();
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("i1") : QStringLiteral("i0");
-    default:
-        return QStringLiteral("n");
-    }
+    return statement.bindNull(parameter);
 }
 
 QString statementText(const QString &head, const QString &firstTerm, int links)
@@ -55,13 +49,64 @@ bool runChunk(SqliteStatement &statement, const QList<Link> &links, qsizetype fr
 {
     int parameter = 1;
     for (qsizetype i = from; i < from + count; ++i) {
-        statement.bindJson(parameter++, links.at(i).first);
-        statement.bindJson(parameter++, links.at(i).second);
+        bindValue(statement, parameter++, links.at(i).first);
+        bindValue(statement, parameter++, links.at(i).second);
     }
     return statement.execute();
 }
 
 } // namespace
+
+BoundValue BoundValue::fromJson(const QJsonValue &value)
+{
+    BoundValue bound;
+    switch (value.type()) {
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
+        // Integral numbers that fit 64 bits bind as integers, exactly as SqliteStatement does.
+        if (std::isfinite(number) && number == std::trunc(number) &&
+            number >= -9223372036854775808.0 && number < 9223372036854775808.0) {
+            bound.kind = Integer;
+            bound.integer = qint64(number);
+        } else {
+            bound.kind = Real;
+            bound.real = number;
+        }
+        break;
+    }
+    case QJsonValue::String:
+        bound.kind = Text;
+        bound.text = value.toString();
+        break;
+    case QJsonValue::Bool:
+        bound.kind = Integer;
+        bound.integer = value.toBool() ? 1 : 0;
+        break;
+    default:
+        break;
+    }
+    return bound;
+}
+
+size_t qHash(const BoundValue &value, size_t seed)
+{
+    switch (value.kind) {
+    case BoundValue::Integer:
+        return qHashMulti(seed, 1, value.integer);
+    case BoundValue::Real:
+        return qHashMulti(seed, 2, value.real);
+    case BoundValue::Text:
+        return qHashMulti(seed, 3, value.text);
+    case BoundValue::Null:
+        break;
+    }
+    return qHashMulti(seed, 0);
+}
+
+size_t qHash(const Link &link, size_t seed)
+{
+    return qHashMulti(seed, link.first, link.second);
+}
 
 LinkCollector::LinkCollector(const char *firstKey, const char *secondKey)
     : m_firstKey(QLatin1String(firstKey)), m_secondKey(QLatin1String(secondKey))
@@ -76,11 +121,12 @@ void LinkCollector::add(const QJsonValue &link)
         return;
     }
     const QJsonObject pivot = pivotValue.toObject();
-    Link entry{pivot.value(m_firstKey), pivot.value(m_secondKey)};
-    if (m_seen.contains({boundForm(entry.first), boundForm(entry.second)}))
-        return;
-    m_seen.insert({boundForm(entry.first), boundForm(entry.second)});
-    m_links.append(std::move(entry));
+    Link entry{BoundValue::fromJson(pivot.value(m_firstKey)),
+               BoundValue::fromJson(pivot.value(m_secondKey))};
+    const qsizetype before = m_seen.size();
+    m_seen.insert(entry);
+    if (m_seen.size() != before)
+        m_links.append(std::move(entry));
 }
 
 void LinkCollector::addAll(const QJsonArray &links)

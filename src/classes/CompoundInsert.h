@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
-#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -14,11 +13,42 @@
 // variables, statement length) require, so no link is ever dropped.
 namespace CompoundInsert {
 
+// One value as the statement binds it: an integral number as an integer, another number as a
+// real, a boolean as 1 or 0, text as text, anything else as null.
+struct BoundValue
+{
+    enum Kind : quint8
+    {
+        Null,
+        Integer,
+        Real,
+        Text
+    };
+    Kind kind = Null;
+    qint64 integer = 0;
+    double real = 0;
+    QString text;
+
+    static BoundValue fromJson(const QJsonValue &value);
+    // The same row to UNION: equal kind and value.
+    bool operator==(const BoundValue &other) const
+    {
+        return kind == other.kind && integer == other.integer && real == other.real &&
+               text == other.text;
+    }
+};
+size_t qHash(const BoundValue &value, size_t seed = 0);
+
 struct Link
 {
-    QJsonValue first;
-    QJsonValue second;
+    BoundValue first;
+    BoundValue second;
+    bool operator==(const Link &other) const
+    {
+        return first == other.first && second == other.second;
+    }
 };
+size_t qHash(const Link &link, size_t seed = 0);
 
 // The pivots' two values of each link, identical pairs (as bound) kept once in first-seen order.
 // A link without a pivot object is passed over.
@@ -34,7 +64,7 @@ private:
     QString m_firstKey;
     QString m_secondKey;
     QList<Link> m_links;
-    QSet<QPair<QString, QString>> m_seen;
+    QSet<Link> m_seen;
 };
 
 // How many links one statement may carry on this connection.
