@@ -1,0 +1,128 @@
+// Showing a six-option single-choice question: loadQuestion (dispatch, a fresh widget, its
+// inputs and set-up) plus creating and laying out its view inside the survey screen's view.
+// The budget is one frame at 60 Hz (16 ms).
+#include "ProjectFixture.h"
+#include "TempStorage.h"
+#include "views/SurveyHome.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/QQmlExtensionPlugin>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(PollenPlugin)
+
+namespace {
+
+void polishTree(QQuickItem *item)
+{
+    item->ensurePolished();
+    for (QQuickItem *child : item->childItems())
+        polishTree(child);
+}
+
+struct Scene
+{
+    TempStorage storage;
+    std::unique_ptr<SurveyHome> home;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem *view = nullptr;
+
+    Scene()
+    {
+        ProjectFixture project;
+        QList<ProjectFixture::Option> options = ProjectFixture::choices(
+            {"Very good", "Good", "Neither good nor poor", "Poor", "Very poor", "Don't know"});
+        const QStringList scores = {"100", "75", "50", "25", "0", QString()};
+        for (int k = 0; k < options.size(); ++k)
+            options[k].score = scores[k];
+        project.question("fft", "Overall, how was your experience of our service?", options,
+                         true, "rating");
+        project.save();
+        Settings settings;
+        home = std::make_unique<SurveyHome>(nullptr, settings);
+        home->setSetupData(project.setupData());
+        home->init();
+        home->setCurrentState(QStringLiteral("state2"));
+
+        engine = std::make_unique<QQmlEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        window = std::make_unique<QQuickWindow>();
+        window->resize(1024, 768);
+        QQmlComponent component(engine.get(),
+                                QUrl(QStringLiteral("qrc:/Pollen/views/SurveyHomeView.qml")));
+        QObject *object = component.beginCreate(engine->rootContext());
+        component.setInitialProperties(object,
+                                       {{QStringLiteral("screen"), QVariant::fromValue(home.get())}});
+        view = qobject_cast<QQuickItem *>(object);
+        view->setParentItem(window->contentItem());
+        view->setParent(window->contentItem());
+        component.completeCreate();
+        window->show();
+    }
+
+    void showQuestion()
+    {
+        home->loadQuestion();
+        polishTree(view);
+    }
+};
+
+Scene *scene()
+{
+    static Scene *shared = new Scene;
+    return shared;
+}
+
+void BM_LoadAndLayOutSixOptionQuestion(benchmark::State &state)
+{
+    Scene *s = scene();
+    for (auto _ : state) {
+        s->showQuestion();
+        state.PauseTiming();
+        // The previous widget is deleted on the next turn of the event loop.
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadAndLayOutSixOptionQuestion)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+void BM_LoadLayOutAndDrawSixOptionQuestion(benchmark::State &state)
+{
+    Scene *s = scene();
+    for (auto _ : state) {
+        s->showQuestion();
+        const QImage frame = s->window->grabWindow();
+        benchmark::DoNotOptimize(frame.constBits());
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadLayOutAndDrawSixOptionQuestion)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
