@@ -306,10 +306,15 @@ private slots:
         QCOMPARE(pointIds("14,"), (QSet<int>{14, 13, 3, 1}));
         QCOMPARE(pointIds("9,12,"), (QSet<int>{9, 12, 2}));
         QCOMPARE(projectIds({}).size(), 8);
-        // Point 9 offers the friends-and-family project, point 12 two; nothing shares a tag.
+        // Point 9 offers the friends-and-family project, point 12 two; their parent 2 none.
         QCOMPARE(projectIds("9,12,"), (QSet<int>{102, 106, 107}));
-        // Point 13 has no project of its own; it shares the "Outpatient" tag with project 104.
-        QCOMPARE(projectIds("13,"), (QSet<int>{104}));
+        // Point 13 has no project of its own: its parent 3 links 101, 104 and 108, and it
+        // shares the "Outpatient" tag with 104.
+        QCOMPARE(projectIds("13,"), (QSet<int>{101, 104, 108}));
+        // Point 14 (child of 13, no tags) inherits through 13 and 3.
+        QCOMPARE(projectIds("14,"), (QSet<int>{101, 104, 108}));
+        // Point 8 links 102 and 105 and shares the "Outpatient" tag with 104.
+        QCOMPARE(projectIds("8,"), (QSet<int>{102, 104, 105}));
     }
 
     void projectsComeInTheWebApiShape()

@@ -180,6 +180,7 @@ QJsonObject DevServerData::pointsResult(const QSet<qint32> &lockedPoints) const
 
 QJsonObject DevServerData::projectsResult(const QSet<qint32> &lockedPoints) const
 {
+    const QSet<qint32> served = servedPoints(lockedPoints);
     QSet<qint32> lockedTags;
     for (const QJsonValue &value : m_points) {
         const QJsonObject point = value.toObject();
@@ -195,13 +196,13 @@ QJsonObject DevServerData::projectsResult(const QSet<qint32> &lockedPoints) cons
         const QJsonArray pointIds = project.value(u"points").toArray();
         const QJsonArray tagIds = project.value(u"orgtags").toArray();
         if (!lockedPoints.isEmpty()) {
-            const bool atLockedPoint =
+            const bool atServedPoint =
                 std::any_of(pointIds.begin(), pointIds.end(),
-                            [&](const QJsonValue &p) { return lockedPoints.contains(idOf(p)); });
+                            [&](const QJsonValue &p) { return served.contains(idOf(p)); });
             const bool sharesTag =
                 std::any_of(tagIds.begin(), tagIds.end(),
                             [&](const QJsonValue &t) { return lockedTags.contains(idOf(t)); });
-            if (!atLockedPoint && !sharesTag)
+            if (!atServedPoint && !sharesTag)
                 continue;
         }
         QJsonArray pointLinks;

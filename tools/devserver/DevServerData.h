@@ -14,7 +14,8 @@
 //
 // With `points` in a request only the locked points are served, together with their
 // ancestors (so that every served point's parent is served too), and only the projects that
-// are offered at one of the locked points or that share a tag with one of them.
+// the set-up wizard can offer there: those linked to a served point, and those sharing a tag
+// with a locked point.
 class DevServerData
 {
 public:
