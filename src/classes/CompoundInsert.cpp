@@ -117,7 +117,7 @@ void LinkCollector::add(const QJsonValue &link)
 {
     const QJsonValue pivotValue = link.toObject().value(QLatin1String("pivot"));
     if (!pivotValue.isObject()) {
-        qCWarning(lcStore) << "skipping a link without a pivot";
+        ++m_skipped;
         return;
     }
     const QJsonObject pivot = pivotValue.toObject();

@@ -59,12 +59,15 @@ public:
     void add(const QJsonValue &link);
     void addAll(const QJsonArray &links);
     const QList<Link> &links() const { return m_links; }
+    // How many links had no pivot object.
+    qsizetype skipped() const { return m_skipped; }
 
 private:
     QString m_firstKey;
     QString m_secondKey;
     QList<Link> m_links;
     QSet<Link> m_seen;
+    qsizetype m_skipped = 0;
 };
 
 // How many links one statement may carry on this connection.

@@ -22,8 +22,11 @@ const QString projectTagsFirstTerm = QStringLiteral("SELECT ? AS project_id, ? A
 // Writes the links in one transaction: when they need several statements, a save is still
 // whole or nothing.
 void saveLinks(const QString &fileName, const QString &head, const QString &firstTerm,
-               const QList<CompoundInsert::Link> &links)
+               const CompoundInsert::LinkCollector &collector)
 {
+    if (collector.skipped() > 0)
+        qCWarning(lcStore) << "passing over" << collector.skipped() << "links without a pivot";
+    const QList<CompoundInsert::Link> &links = collector.links();
     if (links.isEmpty())
         return;
     SqliteConnection connection;
@@ -75,7 +78,7 @@ void SQLiteFunctions::savePointTags(const QJsonArray &points, const QString &fil
     CompoundInsert::LinkCollector collector("point_id", "tag_id");
     for (const QJsonValue &point : points)
         collector.addAll(point.toObject().value(QLatin1String("tags")).toArray());
-    saveLinks(fileName, pointTagsHead, pointTagsFirstTerm, collector.links());
+    saveLinks(fileName, pointTagsHead, pointTagsFirstTerm, collector);
 }
 
 QList<SQLiteFunctions::Row> SQLiteFunctions::readPointTagStructure(const QString &fileName,
@@ -124,7 +127,7 @@ void SQLiteFunctions::saveProjectTags(const QJsonArray &tagLinks, const QString 
 {
     CompoundInsert::LinkCollector collector("project_id", "tag_id");
     collector.addAll(tagLinks);
-    saveLinks(fileName, projectTagsHead, projectTagsFirstTerm, collector.links());
+    saveLinks(fileName, projectTagsHead, projectTagsFirstTerm, collector);
 }
 
 QList<SQLiteFunctions::Row> SQLiteFunctions::readProjectTagStructure(const QString &fileName,

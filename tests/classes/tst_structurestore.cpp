@@ -107,6 +107,25 @@ private slots:
         QCOMPARE(pairs(rowsRead, "point_id", "tag_id"), stored);
     }
 
+    void malformedEntriesArePassedOver()
+    {
+        QJsonObject odd = point(0, 2, "B");
+        odd["tags"] = QJsonArray{QJsonObject{{"point_id", 2}, {"tag_id", 9}}, "text",
+                                 pivot("point_id", 2, "tag_id", 3)};
+        QJsonObject notAList = point(0, 3, "C");
+        notAList["tags"] = "5";
+        const QJsonArray points{point(0, 1, "A", {{1, 1}}), 42, odd, notAList};
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not an object"));
+        SQLiteFunctions::savePointStructure(points, db);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("passing over 2 links"));
+        SQLiteFunctions::savePointTags(points, db);
+
+        QCOMPARE(count(db, "Points"), 3);
+        QCOMPARE(pairs(SQLiteFunctions::readPointTagStructure(db), "point_id", "tag_id"),
+                 (QList<Pair>{{1, 1}, {2, 3}}));
+    }
+
     void readPointTagsOfOnePoint()
     {
         SQLiteFunctions::savePointTags(
