@@ -51,9 +51,12 @@ void LogIn::showProjects()
         m_orgTitle->setText(WizardTexts::chooseProject);
         m_back->show();
     } else {
+        // The locked area's name; a record that never stored one shows the area's own name.
         const PointDataPtr area = areaToFinishWith();
-        const QString title = m_setupData->serviceName();
-        m_orgTitle->setText(title.isEmpty() && area ? area->name() : title);
+        QString title = m_setupData->serviceName();
+        if (title.isEmpty())
+            title = area ? area->name() : WizardTexts::chooseProject;
+        m_orgTitle->setText(title);
         m_intro->setText(WizardTexts::chooseProjectIntro);
     }
     m_projectListContainer->expand();

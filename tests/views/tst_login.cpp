@@ -499,6 +499,8 @@ void TestLogIn::deviceWithoutAreaCanFinish()
         QVERIFY(login.offline()->isVisible());
         QVERIFY(login.pointsAc.isEmpty());
         QVERIFY(login.projectListContainer()->isExpanded()); // nothing to choose yet
+        QCOMPARE(login.orgTitle()->text(), QStringLiteral("Choose your project."));
+        QCOMPARE(login.loginStatus(), QStringLiteral("first"));
         login.sync_handler();
         QVERIFY(h.waitIdle());
     }

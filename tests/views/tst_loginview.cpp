@@ -34,7 +34,7 @@ private:
         QQuickItem *item = nullptr;
         QQuickWindow window;
     };
-    static bool show(Shown &shown, LogIn *screen);
+    static bool show(Shown &shown, LogIn *screen, QSize size = QSize(1024, 768));
     // Delegates (list rows, bar segments) are visual children only, so the search walks the
     // item tree as well as the object tree.
     static QQuickItem *search(QQuickItem *item, const QString &name)
@@ -71,7 +71,7 @@ private:
     }
 };
 
-bool TestLogInView::show(Shown &shown, LogIn *screen)
+bool TestLogInView::show(Shown &shown, LogIn *screen, QSize size)
 {
     shown.engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&shown.engine, QUrl(QStringLiteral("qrc:/Pollen/views/LogInView.qml")));
@@ -84,7 +84,7 @@ bool TestLogInView::show(Shown &shown, LogIn *screen)
     shown.item = qobject_cast<QQuickItem *>(shown.root.get());
     if (!shown.item)
         return false;
-    shown.window.resize(1024, 768);
+    shown.window.resize(size);
     shown.item->setParentItem(shown.window.contentItem());
     shown.item->setSize(shown.window.size());
     shown.window.show();
@@ -172,7 +172,7 @@ void TestLogInView::firstSignInAndStatus()
     h.startFirstSignIn();
     LogIn &login = *h.login;
     Shown shown;
-    QVERIFY(show(shown, &login));
+    QVERIFY(show(shown, &login, QSize(800, 600))); // a smaller tablet
     QVERIFY(h.waitIdle());
 
     QVERIFY(drawnVisible(find(shown, "chooseType")));
@@ -218,8 +218,9 @@ void TestLogInView::resetAndUpdateScreens()
     QVERIFY(h.fillStore());
     h.startOrdinary(QList<qint32>{4});
     LogIn &login = *h.login;
+    login.showLabel()->show(); // reopened from the survey screen
     Shown shown;
-    QVERIFY(show(shown, &login));
+    QVERIFY(show(shown, &login, QSize(1280, 800)));
 
     QQuickItem *header = find(shown, "header");
     for (int i = 0; i < 5; ++i)
