@@ -3,9 +3,11 @@
 #include "SurveyHomeCapture.h"
 #include "SurveyHomeDispatch.h"
 #include "classes/SQLiteFunctions.h"
+#include "classes/StorageDirectory.h"
 #include "components/QuestionWidgets.h"
 #include "components/UiLogging.h"
 #include "components/controls/Keyboard.h"
+#include "services/FileDownload.h"
 #include "services/ResponseUploader.h"
 #include "services/UpdateProjectService.h"
 #include "skins/Skins.h"
@@ -619,9 +621,33 @@ void SurveyHome::updateProject()
 
 void SurveyHome::getImages()
 {
-    // Picture questions download their pictures with the picture widget; until then there is
-    // nothing to fetch.
+    if (m_imagesDownloaded)
+        return;
+    const auto pictureUrl = [this](qint32 id) {
+        return Settings::endpoint(m_settings.secondHost,
+                                  QStringLiteral("/images/app/%1.png").arg(id));
+    };
+    QList<qint32> noted;
+    for (const Question &question : m_projectPackage->questionArray()) {
+        if (question.type != u"picture")
+            continue;
+        downloadFile(pictureUrl(question.id), QStringLiteral("%1.png").arg(question.id));
+        noted.append(question.id);
+    }
+    for (qint32 questionID : noted)
+        for (const Answer &option : m_projectPackage->answersFor(questionID))
+            downloadFile(pictureUrl(option.id), QStringLiteral("%1.png").arg(option.id));
     m_imagesDownloaded = true;
+}
+
+void SurveyHome::downloadFile(const QUrl &address, const QString &fileName)
+{
+    // Each download runs by itself and replaces the file only when it completes.
+    if (!m_network)
+        return;
+    if (!FileDownload::downloadFile(m_network, address, StorageDirectory::filePath(fileName),
+                                    this))
+        qCWarning(lcUi) << "a picture download could not start:" << fileName;
 }
 
 void SurveyHome::setTitleColour(const QColor &colour)

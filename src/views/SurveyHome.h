@@ -208,9 +208,10 @@ public slots:
     void timerUpload();
     void checkForUpdateToProject();
     void updateProject();
-    // Picture download for picture questions; not wired yet (pictures arrive with the
-    // picture widget).
+    // Downloads the pictures of the picture questions, then those of their options, into the
+    // storage directory as "<id>.png" (once per init).
     void getImages();
+    void downloadFile(const QUrl &address, const QString &fileName);
 
 signals:
     void gotoSettings();

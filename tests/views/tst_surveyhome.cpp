@@ -144,6 +144,7 @@ private slots:
     void exitRaisesGotoSettings();
     void refusedSendIsStored();
     void acceptedSendAndStoredUploads();
+    void picturesDownloadedAtInit();
 };
 
 void TestSurveyHome::constructionDoesNoWork()
@@ -874,6 +875,41 @@ void TestSurveyHome::acceptedSendAndStoredUploads()
     QCOMPARE(uploads.at(0).value("uuid"), earlier.uniqueID);
     QCOMPARE(uploads.at(1).value("uuid"), run.handedOver.first().uniqueID);
     QCOMPARE(uploads.at(1).value("projectid"), QStringLiteral("7"));
+}
+
+void TestSurveyHome::picturesDownloadedAtInit()
+{
+    DevServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    ProjectFixture project;
+    project.question("picture", "Which one?", ProjectFixture::choices({"A", "B", "C"}));
+    project.question("_fft", "Recommend?", ProjectFixture::choices({"Yes", "No"}));
+    project.question("picture", "And this?", ProjectFixture::choices({"D", "E", "F"}));
+    Runner run(project, "survey", &server);
+    QStringList expected;
+    for (const int question : {0, 2})
+        expected << QStringLiteral("/images/app/%1.png").arg(project.questionId(question));
+    for (const int question : {0, 2})
+        for (int option = 0; option < 3; ++option)
+            expected << QStringLiteral("/images/app/%1.png").arg(project.optionId(question, option));
+    const auto pictureRequests = [&server] {
+        QStringList paths;
+        for (const ReceivedRequest &request : server.server().requests())
+            if (request.path.startsWith(u"/images/app/"))
+                paths << request.path;
+        return paths;
+    };
+    QTRY_COMPARE(pictureRequests().size(), 8);
+    QStringList seen = pictureRequests();
+    seen.sort();
+    expected.sort();
+    QCOMPARE(seen, expected);
+    QVERIFY(run.home->imagesDownloaded());
+    // Pictures the server does not have leave no file behind.
+    QVERIFY(!QFile::exists(run.storage.filePath(QStringLiteral("%1.png").arg(project.questionId(0)))));
+    // Every init downloads them again.
+    run.home->init();
+    QTRY_COMPARE(pictureRequests().size(), 16);
 }
 
 QTEST_GUILESS_MAIN(TestSurveyHome)
