@@ -1,0 +1,122 @@
+// The survey screen's hand-over of finished responses, the upload of stored ones, the
+// project update check and the picture downloads.
+#include "SurveyHome.h"
+
+#include "classes/StorageDirectory.h"
+#include "components/UiLogging.h"
+#include "services/FileDownload.h"
+#include "services/ResponseUploader.h"
+#include "services/UpdateProjectService.h"
+#include "skins/Skins.h"
+
+void SurveyHome::restoreConfiguredPoint()
+{
+    if (m_setupData)
+        m_setupData->setServiceID(m_serviceID);
+}
+
+void SurveyHome::sendOffData()
+{
+    if (!m_packageData)
+        return;
+    setEnabled(false);
+    m_skipValue = 0;
+    emit responseHandedOver(*m_packageData);
+    m_sendData->sendOffData(*m_packageData);
+    restoreConfiguredPoint();
+    removeWidget();
+    setProgressPercent(0);
+}
+
+void SurveyHome::uploadFromSQLiteDB()
+{
+    m_sendData->uploadFromSQLiteDB();
+}
+
+void SurveyHome::dataSent()
+{
+    m_uploadTimer->stop();
+    setOnlineStatus(true);
+    // The uploader has deleted an accepted stored response; it continues its loop itself.
+    if (m_currentState == u"state6" && m_setupData && m_setupData->surveyType() == u"audit")
+        m_greenTick->show();
+}
+
+void SurveyHome::dataNotSent()
+{
+    setOnlineStatus(false);
+    // Restart from zero: the first retry comes a full interval later.
+    m_uploadTimer->start();
+    enableWhenSettled();
+    if (m_currentState == u"state6" && m_setupData && m_setupData->surveyType() == u"audit")
+        m_amber->show();
+}
+
+void SurveyHome::enableWhenSettled()
+{
+    // A live send still out keeps the screen disabled until its own answer arrives.
+    if (m_sendData->liveSendsInFlight() == 0)
+        setEnabled(true);
+}
+
+void SurveyHome::timerUpload()
+{
+    uploadFromSQLiteDB();
+}
+
+void SurveyHome::setOnlineStatus(bool online)
+{
+    m_uploadStatus->setSource(
+        Skins::instance()->iconUrl(online ? QStringLiteral("online") : QStringLiteral("offline"))
+            .toString());
+    if (m_onlineStatusBool == online)
+        return;
+    m_onlineStatusBool = online;
+    emit onlineStatusBoolChanged();
+}
+
+void SurveyHome::checkForUpdateToProject()
+{
+    // Prepared only: the check is not sent from here (its moment is still open).
+    connect(m_checkForUpdate, &HttpService::result, this, &SurveyHome::updateProject,
+            Qt::UniqueConnection);
+    m_checkForUpdate->setProperty("surveyID", m_setupData ? m_setupData->surveyID() : 0);
+}
+
+void SurveyHome::updateProject()
+{
+    if (m_checkForUpdate->update)
+        emit updateSurvey();
+}
+
+void SurveyHome::getImages()
+{
+    if (m_imagesDownloaded)
+        return;
+    const auto pictureUrl = [this](qint32 id) {
+        return Settings::endpoint(m_settings.secondHost,
+                                  QStringLiteral("/images/app/%1.png").arg(id));
+    };
+    QList<qint32> noted;
+    for (const Question &question : m_projectPackage->questionArray()) {
+        if (question.type != u"picture")
+            continue;
+        downloadFile(pictureUrl(question.id), QStringLiteral("%1.png").arg(question.id));
+        noted.append(question.id);
+    }
+    for (qint32 questionID : noted)
+        for (const Answer &option : m_projectPackage->answersFor(questionID))
+            downloadFile(pictureUrl(option.id), QStringLiteral("%1.png").arg(option.id));
+    m_imagesDownloaded = true;
+}
+
+void SurveyHome::downloadFile(const QUrl &address, const QString &fileName)
+{
+    // Each download runs by itself and replaces the file only when it completes.
+    if (!m_network)
+        return;
+    if (!FileDownload::downloadFile(m_network, address, StorageDirectory::filePath(fileName),
+                                    this))
+        qCWarning(lcUi) << "a picture download could not start:" << fileName;
+}
+
