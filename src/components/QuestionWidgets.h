@@ -10,8 +10,10 @@
 // and a view file components/<Class>View.qml with `required property <Class> widget`.
 //
 // Only MultiChoiceOne exists so far: create() gives nullptr for every other class, and the
-// survey screen then shows the unsupported-question notice, as for an unknown type. Each new
-// widget is added here, in create().
+// survey screen then shows the unsupported-question notice, as for an unknown type. The
+// demographic pages (Sex, Age, Ethnicity, Disability: an `answer` text and a `next` button) are
+// made here too; while any is missing a response ends without demographics. Each new widget
+// is added here, in create().
 namespace QuestionWidgets {
 
 QObject *create(const QString &widgetClass, QObject *parent);

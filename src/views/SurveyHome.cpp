@@ -390,6 +390,7 @@ void SurveyHome::loadQuestion()
 void SurveyHome::placeWidget(QObject *widget, const QString &widgetClass)
 {
     m_widget = widget;
+    m_widgetIsQuestion = true;
     m_widgetView = QuestionWidgets::viewUrl(widgetClass);
     m_container->show();
     auto button = [widget](const char *name) {
@@ -407,7 +408,7 @@ void SurveyHome::removeWidget()
 {
     if (!m_widget && m_widgetView.isEmpty())
         return;
-    if (QObject *old = m_widget.data()) {
+    if (QObject *old = m_widgetIsQuestion ? m_widget.data() : nullptr) {
         // The widget may be the sender of the tap being handled: cut it off now, delete later.
         for (const char *name : {"next", "back"})
             if (QObject *button = old->property(name).value<QObject *>())
@@ -415,6 +416,7 @@ void SurveyHome::removeWidget()
         old->deleteLater();
     }
     m_widget = nullptr;
+    m_widgetIsQuestion = false;
     m_widgetView = QUrl();
     emit currentWidgetChanged();
 }
@@ -462,14 +464,6 @@ void SurveyHome::gotoEndOfSurvey()
     buildPackage(false);
     m_answers.clear();
     sendOffData();
-}
-
-bool SurveyHome::startDemographics()
-{
-    // The four demographic pages need their widgets (Sex, Age, Ethnicity, Disability); until
-    // they exist the response ends without demographic data rather than being held up.
-    qCWarning(lcUi) << "demographic questions are not available; the response ends without them";
-    return false;
 }
 
 void SurveyHome::buildPackage(bool withDemographics)

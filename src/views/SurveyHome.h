@@ -13,6 +13,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -208,6 +209,12 @@ public slots:
     void timerUpload();
     void checkForUpdateToProject();
     void updateProject();
+    // The demographic pages, each a tap on the shown widget's next.
+    void gotoAge();
+    void gotoEthnicity();
+    void gotoDisability();
+    void gotoEnd();
+
     // Downloads the pictures of the picture questions, then those of their options, into the
     // storage directory as "<id>.png" (once per init).
     void getImages();
@@ -239,6 +246,10 @@ private:
     void restoreConfiguredPoint();
     void enableWhenSettled();
     bool startDemographics();
+    QObject *demographicWidget(const QString &widgetClass);
+    void showDemographicWidget(QObject *widget, const QString &widgetClass);
+    // Takes a demographic widget's answer and sets it back to "Did not answer".
+    QString takeDemographicAnswer(QObject *widget);
     void kioskSetup();
     qreal stepPercent() const;
     QString now() const;
@@ -277,6 +288,10 @@ private:
 
     QPointer<QObject> m_widget;
     QUrl m_widgetView;
+    // The widget on show is a question's (made for this showing), not a demographic page's.
+    bool m_widgetIsQuestion = false;
+    // The demographic widgets, made the first time their page shows and kept.
+    QHash<QString, QPointer<QObject>> m_demographicWidgets;
 
     ResponseUploader *m_sendData;
     UpdateProjectService *m_checkForUpdate;

@@ -45,6 +45,22 @@ private:
     ButtonControl m_back{QStringLiteral("back")};
 };
 
+// A demographic page stand-in: an `answer` and a next button.
+class DemographicStandIn : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString answer MEMBER answer)
+    Q_PROPERTY(ButtonControl *next READ next CONSTANT)
+
+public:
+    using QObject::QObject;
+    QString answer = DemographicData::notAnswered;
+    ButtonControl *next() { return &m_next; }
+
+private:
+    ButtonControl m_next{QStringLiteral("next")};
+};
+
 // The screen running one project from a fresh store, with a fixed clock, an API host that
 // refuses connections (so every live send fails and is stored) unless a server is given.
 struct Runner
@@ -145,6 +161,8 @@ private slots:
     void refusedSendIsStored();
     void acceptedSendAndStoredUploads();
     void picturesDownloadedAtInit();
+    void demographicPages();
+    void demographicsWithoutPagesEndsResponse();
 };
 
 void TestSurveyHome::constructionDoesNoWork()
@@ -910,6 +928,77 @@ void TestSurveyHome::picturesDownloadedAtInit()
     // Every init downloads them again.
     run.home->init();
     QTRY_COMPARE(pictureRequests().size(), 16);
+}
+
+void TestSurveyHome::demographicPages()
+{
+    ProjectFixture project;
+    project.question("mc", "Only", ProjectFixture::choices({"A", "B"}));
+    Runner run(project);
+    run.setup->setSurveyDemographics(QStringLiteral("yes"));
+    QHash<QString, DemographicStandIn *> pages;
+    int made = 0;
+    run.home->widgetFactory = [&](const QString &widgetClass, QObject *parent) -> QObject * {
+        if (QStringList{"Sex", "Age", "Ethnicity", "Disability"}.contains(widgetClass)) {
+            ++made;
+            return pages[widgetClass] = new DemographicStandIn(parent);
+        }
+        return QuestionWidgets::create(widgetClass, parent);
+    };
+
+    for (int respondent = 0; respondent < 2; ++respondent) {
+        run.home->start()->tap();
+        run.choose(0);
+        run.next();
+        QCOMPARE(run.home->currentState(), QStringLiteral("state3"));
+        QCOMPARE(run.home->currentWidget(), pages.value("Sex"));
+        QVERIFY(run.home->questionFrame()->isVisible());
+        QVERIFY(run.handedOver.size() == respondent); // not built yet
+        if (respondent == 0)
+            pages["Sex"]->answer = QStringLiteral("Female");
+        pages["Sex"]->next()->tap();
+        QCOMPARE(run.home->currentState(), QStringLiteral("state4"));
+        QCOMPARE(pages["Sex"]->answer, DemographicData::notAnswered);
+        if (respondent == 0)
+            pages["Age"]->answer = QStringLiteral("35 - 44");
+        pages["Age"]->next()->tap();
+        QCOMPARE(run.home->currentState(), QStringLiteral("state5"));
+        pages["Ethnicity"]->next()->tap();
+        QCOMPARE(run.home->currentState(), QStringLiteral("state9"));
+        if (respondent == 0)
+            pages["Disability"]->answer = QStringLiteral("No");
+        pages["Disability"]->next()->tap();
+        QCOMPARE(run.home->currentState(), QStringLiteral("state6"));
+        QCOMPARE(run.home->progressPercent(), 0.0);
+        QVERIFY(!run.home->currentWidget());
+        QVERIFY(pages["Sex"]); // kept for the next respondent
+        QVERIFY(run.settled());
+        run.home->finish()->tap();
+    }
+    QCOMPARE(made, 4);
+    QCOMPARE(run.handedOver.size(), 2);
+    QCOMPARE(run.handedOver.at(0).demographicData,
+             DemographicData("Female", "35 - 44", DemographicData::notAnswered, "No"));
+    QCOMPARE(run.handedOver.at(0).answers().size(), 1);
+    QCOMPARE(run.handedOver.at(1).demographicData, DemographicData());
+    // A stale tap on a page not on show does nothing.
+    pages["Age"]->next()->tap();
+    QCOMPARE(run.home->currentState(), QStringLiteral("state1"));
+}
+
+void TestSurveyHome::demographicsWithoutPagesEndsResponse()
+{
+    ProjectFixture project;
+    project.question("mc", "Only", ProjectFixture::choices({"A", "B"}));
+    Runner run(project);
+    run.setup->setSurveyDemographics(QStringLiteral("yes"));
+    run.home->start()->tap();
+    run.choose(0);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("demographic page"));
+    run.next();
+    QCOMPARE(run.home->currentState(), QStringLiteral("state6"));
+    QCOMPARE(run.handedOver.size(), 1);
+    QVERIFY(!run.handedOver.first().demographicData);
 }
 
 QTEST_GUILESS_MAIN(TestSurveyHome)
