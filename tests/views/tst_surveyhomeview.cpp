@@ -62,6 +62,7 @@ private slots:
     void respondentRunsThrough();
     void unsupportedNotice();
     void scalesToSmallerWindow();
+    void auditProject();
 
 private:
     bool load(const ProjectFixture &project, QSize size = QSize(1024, 768));
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     QQuickItem *m_view = nullptr;
+    QString m_surveyType = QStringLiteral("survey");
 };
 
 void TestSurveyHomeView::init()
@@ -98,7 +100,7 @@ bool TestSurveyHomeView::load(const ProjectFixture &project, QSize size)
     settings.apiHost = QUrl(QStringLiteral("https://127.0.0.1:1")); // refuses: sends are stored
     m_manager.reset(NetworkAccess::createManager(settings));
     m_home = std::make_unique<SurveyHome>(m_manager.get(), settings);
-    m_home->setSetupData(project.setupData());
+    m_home->setSetupData(project.setupData(m_surveyType));
     m_home->setCurrentState(QStringLiteral("state1"));
     m_home->init();
 
@@ -211,6 +213,34 @@ void TestSurveyHomeView::scalesToSmallerWindow()
         QVERIFY2(box.left() >= 0 && box.right() <= 1024, name);
     }
     QVERIFY(m_window->grabWindow().save(screenshotPath("surveyhome-question-short.png")));
+}
+
+void TestSurveyHomeView::auditProject()
+{
+    ProjectFixture project(7, QStringLiteral("audit"));
+    project.title = QStringLiteral("Ward cleanliness audit");
+    project.intro = QStringLiteral("Walk the ward and answer each question.");
+    project.question("mc", "Are the floors clean?", ProjectFixture::choices({"Yes", "No"}));
+    m_surveyType = QStringLiteral("audit");
+    QVERIFY(load(project));
+    QVERIFY(item("exit")->isVisible());
+    QVERIFY(item("auditStatusPanel")->isVisible());
+    QVERIFY(tap("start"));
+    QTRY_VERIFY(item("bOne") && item("bOne")->isVisible());
+    QVERIFY(tap("bOne"));
+    QVERIFY(tap("next"));
+    QCOMPARE(m_home->currentState(), QStringLiteral("state6"));
+    // The send is refused: the response is stored and the amber mark shows.
+    QTRY_VERIFY(item("amber")->isVisible());
+    QVERIFY(!item("greenTick")->isVisible());
+    QTRY_VERIFY(m_home->isEnabled());
+    QVERIFY(m_window->grabWindow().save(screenshotPath("surveyhome-end-audit.png")));
+    QVERIFY(tap("finish"));
+    QVERIFY(!item("amber")->isVisible());
+    QCOMPARE(item("numberCompleted")->property("control").value<QObject *>()->property("text"),
+             QVariant(QStringLiteral("1")));
+    QVERIFY(m_window->grabWindow().save(screenshotPath("surveyhome-start-audit.png")));
+    QVERIFY(tap("exit"));
 }
 
 QTEST_MAIN(TestSurveyHomeView)
