@@ -5,14 +5,14 @@
 #include "TempStorage.h"
 #include "views/SurveyHome.h"
 
+#include <benchmark/benchmark.h>
+#include <memory>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
-#include <benchmark/benchmark.h>
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(PollenPlugin)
 
@@ -41,8 +41,8 @@ struct Scene
         const QStringList scores = {"100", "75", "50", "25", "0", QString()};
         for (int k = 0; k < options.size(); ++k)
             options[k].score = scores[k];
-        project.question("fft", "Overall, how was your experience of our service?", options,
-                         true, "rating");
+        project.question("fft", "Overall, how was your experience of our service?", options, true,
+                         "rating");
         project.save();
         Settings settings;
         home = std::make_unique<SurveyHome>(nullptr, settings);
@@ -57,8 +57,8 @@ struct Scene
         QQmlComponent component(engine.get(),
                                 QUrl(QStringLiteral("qrc:/Pollen/views/SurveyHomeView.qml")));
         QObject *object = component.beginCreate(engine->rootContext());
-        component.setInitialProperties(object,
-                                       {{QStringLiteral("screen"), QVariant::fromValue(home.get())}});
+        component.setInitialProperties(
+            object, {{QStringLiteral("screen"), QVariant::fromValue(home.get())}});
         view = qobject_cast<QQuickItem *>(object);
         view->setParentItem(window->contentItem());
         view->setParent(window->contentItem());

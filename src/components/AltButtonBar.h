@@ -14,8 +14,8 @@ class AltButtonBar : public Control
     QML_ELEMENT
     QML_UNCREATABLE("Controls belong to their screen")
     Q_PROPERTY(QStringList entries READ entries WRITE setEntries NOTIFY entriesChanged)
-    Q_PROPERTY(int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY
-                   selectedIndexChanged)
+    Q_PROPERTY(
+        int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY selectedIndexChanged)
     Q_PROPERTY(QString selectedItem READ selectedItem NOTIFY selectedIndexChanged)
     Q_PROPERTY(QString skin READ skin WRITE setSkin NOTIFY skinChanged)
 

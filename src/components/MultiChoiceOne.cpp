@@ -2,7 +2,7 @@
 
 #include "components/RatingIcon.h"
 
-static const char *const buttonNames[MultiChoiceOne::slotCount] = {"bOne",  "bTwo", "bThree",
+static const char *const buttonNames[MultiChoiceOne::slotCount] = {"bOne",  "bTwo",  "bThree",
                                                                    "bFour", "bFive", "bSix"};
 
 MultiChoiceOne::MultiChoiceOne(QObject *parent)

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "components/ResizableLabel.h"
 #include "components/controls/ButtonControl.h"
 #include "components/controls/Control.h"
 #include "components/controls/GroupControl.h"
+#include "components/ResizableLabel.h"
 #include "valueObjects/AnswerData.h"
 
-#include <QString>
-#include <QVariant>
 #include <array>
 #include <optional>
+#include <QString>
+#include <QVariant>
 
 // One single-choice question with up to six answer buttons, of which exactly one is chosen.
 // The survey screen makes one for each showing, sets the inputs, calls
@@ -65,8 +65,8 @@ class MultiChoiceOne : public Control
     Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY inputsChanged)
     Q_PROPERTY(bool backSelected READ backSelected WRITE setBackSelected NOTIFY inputsChanged)
     // One AnswerData, or invalid for none.
-    Q_PROPERTY(QVariant backAnswerData READ backAnswerDataValue WRITE setBackAnswerDataValue
-                   NOTIFY inputsChanged)
+    Q_PROPERTY(QVariant backAnswerData READ backAnswerDataValue WRITE setBackAnswerDataValue NOTIFY
+                   inputsChanged)
     Q_PROPERTY(bool skip READ skip WRITE setSkip NOTIFY outputsChanged)
     Q_PROPERTY(qint32 skipValue READ skipValue WRITE setSkipValue NOTIFY outputsChanged)
     Q_PROPERTY(qint32 aID READ aID NOTIFY outputsChanged)

@@ -20,9 +20,18 @@ static void assignPadding(int &field, int value, ResizableLabel *label)
     emit label->paddingChanged();
 }
 
-void ResizableLabel::setPaddingLeft(int padding) { assignPadding(m_paddingLeft, padding, this); }
-void ResizableLabel::setPaddingRight(int padding) { assignPadding(m_paddingRight, padding, this); }
-void ResizableLabel::setPaddingTop(int padding) { assignPadding(m_paddingTop, padding, this); }
+void ResizableLabel::setPaddingLeft(int padding)
+{
+    assignPadding(m_paddingLeft, padding, this);
+}
+void ResizableLabel::setPaddingRight(int padding)
+{
+    assignPadding(m_paddingRight, padding, this);
+}
+void ResizableLabel::setPaddingTop(int padding)
+{
+    assignPadding(m_paddingTop, padding, this);
+}
 void ResizableLabel::setPaddingBottom(int padding)
 {
     assignPadding(m_paddingBottom, padding, this);

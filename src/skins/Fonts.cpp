@@ -6,7 +6,6 @@
 #include <QQmlEngine>
 #include <QStringList>
 
-
 static QString registerFont(const QString &path, const QString &fallback)
 {
     const int id = QFontDatabase::addApplicationFont(path);

@@ -19,12 +19,12 @@ Skins *Skins::create(QQmlEngine *, QJSEngine *)
 
 QStringList Skins::buttonSkins()
 {
-    return {QStringLiteral("MultiLineButton"),  QStringLiteral("MultiLineButtonSelected"),
-            QStringLiteral("YellowButton"),     QStringLiteral("YellowButtonSelected"),
-            QStringLiteral("StartButton"),      QStringLiteral("FinishButton"),
-            QStringLiteral("NextButton"),       QStringLiteral("BackButton"),
-            QStringLiteral("DefaultButton"),    QStringLiteral("RedButton"),
-            QStringLiteral("AltButtonSkin"),    QStringLiteral("SyncButton"),
+    return {QStringLiteral("MultiLineButton"), QStringLiteral("MultiLineButtonSelected"),
+            QStringLiteral("YellowButton"),    QStringLiteral("YellowButtonSelected"),
+            QStringLiteral("StartButton"),     QStringLiteral("FinishButton"),
+            QStringLiteral("NextButton"),      QStringLiteral("BackButton"),
+            QStringLiteral("DefaultButton"),   QStringLiteral("RedButton"),
+            QStringLiteral("AltButtonSkin"),   QStringLiteral("SyncButton"),
             QStringLiteral("OnlineButton")};
 }
 

@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 #include <QtQml/qqmlregistration.h>
+#include <QUrl>
 
 class QQmlEngine;
 class QJSEngine;

@@ -1,14 +1,14 @@
 #include "SurveyHome.h"
 
-#include "SurveyHomeCapture.h"
-#include "SurveyHomeDispatch.h"
 #include "classes/SQLiteFunctions.h"
+#include "components/controls/Keyboard.h"
 #include "components/QuestionWidgets.h"
 #include "components/UiLogging.h"
-#include "components/controls/Keyboard.h"
 #include "services/ResponseUploader.h"
 #include "services/UpdateProjectService.h"
 #include "skins/Skins.h"
+#include "SurveyHomeCapture.h"
+#include "SurveyHomeDispatch.h"
 #include "valueObjects/Conversions.h"
 
 #include <QMetaMethod>
@@ -93,8 +93,7 @@ SurveyHome::SurveyHome(QNetworkAccessManager *network, const Settings &settings,
     m_progress->setProgress(0, 10000);
     m_progress->hide();
     m_timerWarning->hide();
-    m_timerWarningText->setText(
-        QStringLiteral("Are you still there? Tap the screen to carry on."));
+    m_timerWarningText->setText(QStringLiteral("Are you still there? Tap the screen to carry on."));
     m_screenText->setText(QStringLiteral("Tap the screen to give us your feedback"));
     m_unsupportedText->setText(QStringLiteral(
         "Sorry, this question cannot be shown on this device.\nTap here to return to the start."));
@@ -192,9 +191,9 @@ void SurveyHome::init()
     ProjectPackagePtr package =
         SQLiteFunctions::readProjectQuestions(m_setupData->surveyID(), m_databaseFileName);
     if (!package)
-        package = ProjectPackagePtr::create(0, QString(), QString(), QString(), QString(),
-                                            QString(), QString(), QList<Question>(),
-                                            QList<Answer>());
+        package =
+            ProjectPackagePtr::create(0, QString(), QString(), QString(), QString(), QString(),
+                                      QString(), QList<Question>(), QList<Answer>());
     m_projectPackage = package;
     if (m_projectPackage->id() == 0) {
         qCWarning(lcUi) << "the project of the set-up is not stored; back to the settings";
@@ -468,13 +467,11 @@ void SurveyHome::gotoEndOfSurvey()
 
 void SurveyHome::buildPackage(bool withDemographics)
 {
-    const ResponseData header(m_setupData ? m_setupData->serviceID() : 0,
-                              m_setupData ? m_setupData->surveyID() : 0,
-                              m_setupData ? m_setupData->collectorID() : 0, m_startDate,
-                              m_finishDate);
+    const ResponseData header(
+        m_setupData ? m_setupData->serviceID() : 0, m_setupData ? m_setupData->surveyID() : 0,
+        m_setupData ? m_setupData->collectorID() : 0, m_startDate, m_finishDate);
     m_packageData = PackageData(uniqueId(randomSource), header, m_answers,
-                                withDemographics ? std::optional(m_demographicData)
-                                                 : std::nullopt);
+                                withDemographics ? std::optional(m_demographicData) : std::nullopt);
 }
 
 void SurveyHome::endSurvey()

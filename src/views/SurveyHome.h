@@ -11,6 +11,8 @@
 #include "valueObjects/ProjectPackage.h"
 #include "valueObjects/SetupData.h"
 
+#include <functional>
+#include <optional>
 #include <QColor>
 #include <QDateTime>
 #include <QHash>
@@ -19,8 +21,6 @@
 #include <QString>
 #include <QTimer>
 #include <QUrl>
-#include <functional>
-#include <optional>
 
 class QNetworkAccessManager;
 class ResponseUploader;
@@ -44,8 +44,8 @@ class SurveyHome : public Control
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The shell makes the survey screen")
-    Q_PROPERTY(QString currentState READ currentState WRITE setCurrentState NOTIFY
-                   currentStateChanged)
+    Q_PROPERTY(
+        QString currentState READ currentState WRITE setCurrentState NOTIFY currentStateChanged)
     // As "#RRGGBB", for the drawing.
     Q_PROPERTY(QString titleColour READ titleColourName NOTIFY titleColourChanged)
     Q_PROPERTY(int numberCompletedInt READ numberCompletedInt NOTIFY numberCompletedIntChanged)

@@ -1,11 +1,11 @@
 #include "SurveyHomeCapture.h"
 
-#include "SurveyHomeDispatch.h"
 #include "components/controls/TextBoxControl.h"
+#include "SurveyHomeDispatch.h"
 #include "valueObjects/Conversions.h"
 
-#include <QVariant>
 #include <functional>
+#include <QVariant>
 
 namespace SurveyHomeCapture {
 
@@ -102,8 +102,8 @@ const QList<CaptureRow> &rows()
          true, false},
         {[](const QString &k) { return inRow(k, SurveyHomeDispatch::FreeTextRow); },
          [](const QObject *w, const QString &k, Capture &c) {
-             c.slot = one(number(w, "qID"), number(w, "aID"), recordedText(textBoxText(w), k),
-                          none);
+             c.slot =
+                 one(number(w, "qID"), number(w, "aID"), recordedText(textBoxText(w), k), none);
              c.completesFftComment = true;
          },
          true, false},
@@ -122,8 +122,8 @@ const QList<CaptureRow> &rows()
          false, false},
         {exactly({"elevenPoint", "slider"}),
          [](const QObject *w, const QString &, Capture &c) {
-             c.slot = one(number(w, "questionID"), number(w, "answerID"), text(w, "answerText"),
-                          none);
+             c.slot =
+                 one(number(w, "questionID"), number(w, "answerID"), text(w, "answerText"), none);
          },
          false, false},
         {exactly({"dropDownList"}),
@@ -133,8 +133,8 @@ const QList<CaptureRow> &rows()
          true, false},
         {exactly({"dropDownListService"}),
          [](const QObject *w, const QString &, Capture &c) {
-             c.slot = one(number(w, "questionID"), number(w, "answerID"), none,
-                          text(w, "answerTag"));
+             c.slot =
+                 one(number(w, "questionID"), number(w, "answerID"), none, text(w, "answerTag"));
              c.serviceTag = text(w, "answerTag");
          },
          true, true},

@@ -22,8 +22,8 @@ struct Capture
     bool serviceRule = false;
     QString serviceTag;
     // The family-and-friends marks this capture sets.
-    bool marksFftCompleted = false;     // keyword contains "fft_"
-    bool completesFftComment = false;   // a free-text or confirm keyword
+    bool marksFftCompleted = false;   // keyword contains "fft_"
+    bool completesFftComment = false; // a free-text or confirm keyword
 };
 
 Capture capture(const QObject *widget, const QString &keyword);

@@ -4,10 +4,10 @@
 // `next` moves on, and its `answer` goes into the response's demographic record.
 #include "SurveyHome.h"
 
-#include "components/QuestionWidgets.h"
-#include "components/UiLogging.h"
 #include "components/controls/ButtonControl.h"
 #include "components/controls/Keyboard.h"
+#include "components/QuestionWidgets.h"
+#include "components/UiLogging.h"
 
 namespace {
 
@@ -99,8 +99,7 @@ void SurveyHome::gotoDisability()
     if (m_currentState != u"state5")
         return;
     setCurrentState(QStringLiteral("state9"));
-    m_demographicData.ethnicity =
-        takeDemographicAnswer(m_demographicWidgets.value(ethnicityClass));
+    m_demographicData.ethnicity = takeDemographicAnswer(m_demographicWidgets.value(ethnicityClass));
     showDemographicWidget(m_demographicWidgets.value(disabilityClass), disabilityClass);
     m_timer->start();
 }

@@ -1,10 +1,10 @@
 #include "SurveyHomeDispatch.h"
 
-#include "components/controls/Control.h"
 #include "components/controls/ButtonControl.h"
+#include "components/controls/Control.h"
 
-#include <QVariant>
 #include <algorithm>
+#include <QVariant>
 
 namespace SurveyHomeDispatch {
 
@@ -179,9 +179,8 @@ void fillListOne(QObject *widget, const QuestionContext &context)
     set(widget, "questionText", context.question.text);
     QList<Answer> options = context.options;
     if (context.question.type == QLatin1String("dropDownListService"))
-        std::stable_sort(options.begin(), options.end(), [](const Answer &a, const Answer &b) {
-            return a.text < b.text;
-        });
+        std::stable_sort(options.begin(), options.end(),
+                         [](const Answer &a, const Answer &b) { return a.text < b.text; });
     QVariantList items;
     for (const Answer &option : options)
         items.append(listItem(option, true));
@@ -207,8 +206,7 @@ void fillInformation(QObject *widget, const QuestionContext &context)
 {
     set(widget, "qID", context.question.id);
     set(widget, "heading", context.question.text);
-    set(widget, "detail",
-        context.options.isEmpty() ? QString() : context.options.first().text);
+    set(widget, "detail", context.options.isEmpty() ? QString() : context.options.first().text);
 }
 
 void fillPicture(QObject *widget, const QuestionContext &context)
@@ -256,28 +254,49 @@ void fillDateTime(QObject *widget, const QuestionContext &context)
 const QList<Row> &table()
 {
     static const QList<Row> rows = {
-        {SingleChoiceRow, QStringLiteral("MultiChoiceOne"),
+        {SingleChoiceRow,
+         QStringLiteral("MultiChoiceOne"),
          oneOf({"multipleChoice", "Multiple Choice", "mc", "fft", "multipleChoiceService"}, true),
-         fillSingleChoice, {}},
-        {MultiChoiceRow, QStringLiteral("MultiChoiceMulti"),
-         oneOf({"multipleChoiceMulti", "mcm"}), fillMultiChoice, {}},
-        {FreeTextRow, QStringLiteral("FreeText"),
-         oneOf({"freeText", "ft", "Free text", "freeTextNHS", "identifier", "n",
-                "registerMobile", "registerEmail", "registerHouseNumber", "registerPostCode"}),
-         fillFreeText, {}},
-        {FreeTextScoreRow, QStringLiteral("FreeTextScore"), oneOf({"freeTextScore"}),
-         fillFreeTextScore, {}},
-        {FreeTextConfirmRow, QStringLiteral("FreeTextConfirm"), oneOf({"freeTextConfirm", "ftc"}),
-         fillFreeTextConfirm, {}},
-        {ElevenPointRow, QStringLiteral("ElevenPointScale"), oneOf({"elevenPoint"}), fillScale,
+         fillSingleChoice,
          {}},
+        {MultiChoiceRow,
+         QStringLiteral("MultiChoiceMulti"),
+         oneOf({"multipleChoiceMulti", "mcm"}),
+         fillMultiChoice,
+         {}},
+        {FreeTextRow,
+         QStringLiteral("FreeText"),
+         oneOf({"freeText", "ft", "Free text", "freeTextNHS", "identifier", "n", "registerMobile",
+                "registerEmail", "registerHouseNumber", "registerPostCode"}),
+         fillFreeText,
+         {}},
+        {FreeTextScoreRow,
+         QStringLiteral("FreeTextScore"),
+         oneOf({"freeTextScore"}),
+         fillFreeTextScore,
+         {}},
+        {FreeTextConfirmRow,
+         QStringLiteral("FreeTextConfirm"),
+         oneOf({"freeTextConfirm", "ftc"}),
+         fillFreeTextConfirm,
+         {}},
+        {ElevenPointRow, QStringLiteral("ElevenPointScale"), oneOf({"elevenPoint"}), fillScale, {}},
         {SliderRow, QStringLiteral("Slider"), oneOf({"slider"}), fillSlider, {}},
-        {ListOneRow, QStringLiteral("ListQuestionOne"),
-         oneOf({"dropDownList", "dropDownListService"}), fillListOne, {}},
-        {ListMultiRow, QStringLiteral("ListQuestionMulti"), oneOf({"dropDownListMulti"}),
-         fillListMulti, {}},
-        {InformationRow, QStringLiteral("InformationPage"), oneOf({"information"}),
-         fillInformation, {}},
+        {ListOneRow,
+         QStringLiteral("ListQuestionOne"),
+         oneOf({"dropDownList", "dropDownListService"}),
+         fillListOne,
+         {}},
+        {ListMultiRow,
+         QStringLiteral("ListQuestionMulti"),
+         oneOf({"dropDownListMulti"}),
+         fillListMulti,
+         {}},
+        {InformationRow,
+         QStringLiteral("InformationPage"),
+         oneOf({"information"}),
+         fillInformation,
+         {}},
         {PictureRow, QStringLiteral("PictureQuestion"), oneOf({"picture"}), fillPicture,
          placedPicture},
         {DateTimeRow, QStringLiteral("DateTime"), oneOf({"d", "t", "dt"}), fillDateTime, {}},

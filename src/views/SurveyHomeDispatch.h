@@ -4,10 +4,10 @@
 #include "valueObjects/PackageData.h"
 #include "valueObjects/Question.h"
 
+#include <functional>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <functional>
 
 // The question types of the survey screen: which widget shows a type keyword, and how the
 // widget's inputs are filled from the question. One ordered table; the first matching row
@@ -35,7 +35,8 @@ struct Row
     std::function<void(QObject *widget)> placed;
 };
 
-enum RowNumber {
+enum RowNumber
+{
     SingleChoiceRow = 1,
     MultiChoiceRow = 2,
     FreeTextRow = 3,

@@ -67,7 +67,8 @@ void SurveyHome::timerUpload()
 void SurveyHome::setOnlineStatus(bool online)
 {
     m_uploadStatus->setSource(
-        Skins::instance()->iconUrl(online ? QStringLiteral("online") : QStringLiteral("offline"))
+        Skins::instance()
+            ->iconUrl(online ? QStringLiteral("online") : QStringLiteral("offline"))
             .toString());
     if (m_onlineStatusBool == online)
         return;
@@ -115,8 +116,6 @@ void SurveyHome::downloadFile(const QUrl &address, const QString &fileName)
     // Each download runs by itself and replaces the file only when it completes.
     if (!m_network)
         return;
-    if (!FileDownload::downloadFile(m_network, address, StorageDirectory::filePath(fileName),
-                                    this))
+    if (!FileDownload::downloadFile(m_network, address, StorageDirectory::filePath(fileName), this))
         qCWarning(lcUi) << "a picture download could not start:" << fileName;
 }
-

@@ -1,7 +1,5 @@
 // The control drawings and button styles: each draws its control, carries its name and
 // forwards taps; every style loads by name; a gallery screenshot is saved for review.
-#include "FindItem.h"
-#include "QmlWarnings.h"
 #include "components/AltButtonBar.h"
 #include "components/controls/ButtonControl.h"
 #include "components/controls/GroupControl.h"
@@ -9,9 +7,12 @@
 #include "components/controls/ListControl.h"
 #include "components/controls/ProgressBarControl.h"
 #include "components/controls/TextBoxControl.h"
+#include "FindItem.h"
+#include "QmlWarnings.h"
 #include "skins/Fonts.h"
 #include "skins/Skins.h"
 
+#include <memory>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -20,7 +21,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(PollenPlugin)
 
@@ -191,11 +191,19 @@ void TestControlDrawings::answerButtonShowsRatingIcon_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("icon");
 
-    QTest::newRow("plain") << "MultiLineButton" << "null,null" << QString();
-    QTest::newRow("picture 100") << "MultiLineButton" << "picture,100" << "fxg100";
-    QTest::newRow("selected keeps icon") << "MultiLineButtonSelected" << "picture,100" << "fxg100";
-    QTest::newRow("picture absent") << "MultiLineButtonSelected" << "picture,null" << "fxgnull";
-    QTest::newRow("no status") << "MultiLineButtonSelected" << "null,100" << QString();
+    QTest::newRow("plain") << "MultiLineButton"
+                           << "null,null" << QString();
+    QTest::newRow("picture 100") << "MultiLineButton"
+                                 << "picture,100"
+                                 << "fxg100";
+    QTest::newRow("selected keeps icon") << "MultiLineButtonSelected"
+                                         << "picture,100"
+                                         << "fxg100";
+    QTest::newRow("picture absent") << "MultiLineButtonSelected"
+                                    << "picture,null"
+                                    << "fxgnull";
+    QTest::newRow("no status") << "MultiLineButtonSelected"
+                               << "null,100" << QString();
 }
 
 void TestControlDrawings::answerButtonShowsRatingIcon()
@@ -240,8 +248,8 @@ void TestControlDrawings::textBoxHintsAndEcho_data()
     QTest::newRow("ordinary") << int(TextBoxControl::Ordinary) << false << int(Qt::ImhNone) << 0;
     QTest::newRow("numeric") << int(TextBoxControl::Numeric) << false << int(Qt::ImhDigitsOnly)
                              << 0;
-    QTest::newRow("email") << int(TextBoxControl::Email) << false
-                           << int(Qt::ImhEmailCharactersOnly) << 0;
+    QTest::newRow("email") << int(TextBoxControl::Email) << false << int(Qt::ImhEmailCharactersOnly)
+                           << 0;
     QTest::newRow("password") << int(TextBoxControl::Ordinary) << true
                               << int(Qt::ImhHiddenText | Qt::ImhSensitiveData |
                                      Qt::ImhNoPredictiveText)
@@ -405,14 +413,14 @@ void TestControlDrawings::gallery()
     // Every style in a grid, for a visual review.
     const QStringList skins = Skins::buttonSkins();
     for (int index = 0; index < skins.size(); ++index) {
-            ButtonControl *button = make<ButtonControl>(QStringLiteral("b%1").arg(index), skins[index]);
+        ButtonControl *button = make<ButtonControl>(QStringLiteral("b%1").arg(index), skins[index]);
         button->setText(skins[index]);
         if (skins[index].startsWith(QLatin1String("MultiLine")))
             button->setIconCode(index % 2 ? QStringLiteral("picture,75")
                                           : QStringLiteral("null,null"));
-        QQuickItem *item = load(QStringLiteral("components/controls/ButtonDrawing.qml"),
-                                {{QStringLiteral("control"), QVariant::fromValue(button)}},
-                                300, 72);
+        QQuickItem *item =
+            load(QStringLiteral("components/controls/ButtonDrawing.qml"),
+                 {{QStringLiteral("control"), QVariant::fromValue(button)}}, 300, 72);
         QVERIFY(item);
         item->setPosition(QPointF(24 + (index % 3) * 330, 24 + (index / 3) * 96));
     }

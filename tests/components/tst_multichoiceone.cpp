@@ -210,9 +210,9 @@ void TestMultiChoiceOne::iconCodes_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<QStringList>("codes");
     // Scores: "100", "50" and absent.
-    QTest::newRow("status absent") << QString()
-                                   << QStringList{"null,100", "null,50", "null,null"};
-    QTest::newRow("picture") << "picture" << QStringList{"picture,100", "picture,50", "picture,null"};
+    QTest::newRow("status absent") << QString() << QStringList{"null,100", "null,50", "null,null"};
+    QTest::newRow("picture") << "picture"
+                             << QStringList{"picture,100", "picture,50", "picture,null"};
     QTest::newRow("empty status") << QStringLiteral("") << QStringList{",100", ",50", ",null"};
 }
 

@@ -20,8 +20,8 @@ QList<ProjectFixture::Option> ProjectFixture::choices(const QStringList &labels)
     return options;
 }
 
-int ProjectFixture::question(const QString &type, const QString &text,
-                             const QList<Option> &options, bool required, const QString &tag)
+int ProjectFixture::question(const QString &type, const QString &text, const QList<Option> &options,
+                             bool required, const QString &tag)
 {
     m_questions.append(Entry{type, text, options, required, tag});
     return int(m_questions.size()) - 1;
@@ -61,9 +61,10 @@ QJsonObject ProjectFixture::json() const
                                      {"required", entry.required ? 1 : 0},
                                      {"answers", answers}});
     }
-    return QJsonObject{{"id", m_id},       {"type", m_type},         {"name", "Visit " + QString::number(m_id)},
-                       {"title", title},   {"intro", intro},         {"end_title", endTitle},
-                       {"outro", outro},   {"status", "Live"},       {"questions", questions}};
+    return QJsonObject{
+        {"id", m_id},     {"type", m_type},   {"name", "Visit " + QString::number(m_id)},
+        {"title", title}, {"intro", intro},   {"end_title", endTitle},
+        {"outro", outro}, {"status", "Live"}, {"questions", questions}};
 }
 
 void ProjectFixture::save(const QString &fileName) const

@@ -20,10 +20,10 @@ public:
     struct Option
     {
         QString text;
-        QString score;          // null: absent
+        QString score; // null: absent
         qint32 skipValue = 0;
-        QString tag;            // null: absent
-        qint32 id = 0;          // 0: numbered by the fixture
+        QString tag;   // null: absent
+        qint32 id = 0; // 0: numbered by the fixture
     };
 
     explicit ProjectFixture(qint32 id = 7, const QString &type = QStringLiteral("survey"));

@@ -1,24 +1,24 @@
 // Behaviour of the survey screen without QML: the flow through a response, the question type
 // table, answer capture, and the hand-over of finished responses.
-#include "DevServerFixture.h"
-#include "ProjectFixture.h"
-#include "TempStorage.h"
 #include "classes/SQLiteFunctions.h"
-#include "components/MultiChoiceOne.h"
-#include "components/QuestionWidgets.h"
 #include "components/controls/Keyboard.h"
 #include "components/controls/TextBoxControl.h"
+#include "components/MultiChoiceOne.h"
+#include "components/QuestionWidgets.h"
+#include "DevServerFixture.h"
+#include "ProjectFixture.h"
 #include "services/NetworkAccess.h"
 #include "services/ResponseUploader.h"
+#include "TempStorage.h"
 #include "views/SurveyHome.h"
 #include "views/SurveyHomeCapture.h"
 #include "views/SurveyHomeDispatch.h"
 
+#include <memory>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
-#include <memory>
 
 Q_DECLARE_METATYPE(ProjectFixture)
 
@@ -101,7 +101,10 @@ struct Runner
     void next() const { widget()->next()->tap(); }
     void back() const { widget()->back()->tap(); }
     // Waits for the hand-over's live send to settle (the screen is enabled again).
-    bool settled() const { return QTest::qWaitFor([this] { return home->isEnabled(); }, 10000); }
+    bool settled() const
+    {
+        return QTest::qWaitFor([this] { return home->isEnabled(); }, 10000);
+    }
 };
 
 // Five single-choice questions of two answers each.
@@ -279,8 +282,10 @@ void TestSurveyHome::backOnFirstQuestion_data()
     QTest::addColumn<QString>("projectType");
     QTest::addColumn<QString>("surveyType");
     QTest::addColumn<bool>("exitShown");
-    QTest::newRow("survey hides exit") << "survey" << "survey" << false;
-    QTest::newRow("audit keeps exit") << "audit" << "audit" << true;
+    QTest::newRow("survey hides exit") << "survey"
+                                       << "survey" << false;
+    QTest::newRow("audit keeps exit") << "audit"
+                                      << "audit" << true;
 }
 
 void TestSurveyHome::backOnFirstQuestion()
@@ -404,23 +409,46 @@ void TestSurveyHome::keywordTable_data()
     QTest::addColumn<QString>("widget");
 
     const QList<std::tuple<const char *, int, const char *>> rows = {
-        {"multipleChoice", 1, "MultiChoiceOne"}, {"Multiple Choice", 1, "MultiChoiceOne"},
-        {"mc", 1, "MultiChoiceOne"}, {"fft", 1, "MultiChoiceOne"},
-        {"_fft", 1, "MultiChoiceOne"}, {"x_fft_y", 1, "MultiChoiceOne"},
-        {"fftmcm", 1, "MultiChoiceOne"}, {"multipleChoiceService", 1, "MultiChoiceOne"},
-        {"multipleChoiceMulti", 2, "MultiChoiceMulti"}, {"mcm", 2, "MultiChoiceMulti"},
-        {"freeText", 3, "FreeText"}, {"ft", 3, "FreeText"}, {"Free text", 3, "FreeText"},
-        {"freeTextNHS", 3, "FreeText"}, {"identifier", 3, "FreeText"}, {"n", 3, "FreeText"},
-        {"registerMobile", 3, "FreeText"}, {"registerEmail", 3, "FreeText"},
-        {"registerHouseNumber", 3, "FreeText"}, {"registerPostCode", 3, "FreeText"},
-        {"freeTextScore", 4, "FreeTextScore"}, {"freeTextConfirm", 5, "FreeTextConfirm"},
-        {"ftc", 5, "FreeTextConfirm"}, {"elevenPoint", 6, "ElevenPointScale"},
-        {"slider", 7, "Slider"}, {"dropDownList", 8, "ListQuestionOne"},
-        {"dropDownListService", 8, "ListQuestionOne"}, {"dropDownListMulti", 9, "ListQuestionMulti"},
-        {"information", 10, "InformationPage"}, {"picture", 11, "PictureQuestion"},
-        {"d", 12, "DateTime"}, {"t", 12, "DateTime"}, {"dt", 12, "DateTime"},
-        {"FFT", 13, ""}, {"date", 13, ""}, {"time", 13, ""}, {"dateAndTime", 13, ""},
-        {"MC", 13, ""}, {"", 13, ""}, {"multiplechoice", 13, ""}};
+        {"multipleChoice", 1, "MultiChoiceOne"},
+        {"Multiple Choice", 1, "MultiChoiceOne"},
+        {"mc", 1, "MultiChoiceOne"},
+        {"fft", 1, "MultiChoiceOne"},
+        {"_fft", 1, "MultiChoiceOne"},
+        {"x_fft_y", 1, "MultiChoiceOne"},
+        {"fftmcm", 1, "MultiChoiceOne"},
+        {"multipleChoiceService", 1, "MultiChoiceOne"},
+        {"multipleChoiceMulti", 2, "MultiChoiceMulti"},
+        {"mcm", 2, "MultiChoiceMulti"},
+        {"freeText", 3, "FreeText"},
+        {"ft", 3, "FreeText"},
+        {"Free text", 3, "FreeText"},
+        {"freeTextNHS", 3, "FreeText"},
+        {"identifier", 3, "FreeText"},
+        {"n", 3, "FreeText"},
+        {"registerMobile", 3, "FreeText"},
+        {"registerEmail", 3, "FreeText"},
+        {"registerHouseNumber", 3, "FreeText"},
+        {"registerPostCode", 3, "FreeText"},
+        {"freeTextScore", 4, "FreeTextScore"},
+        {"freeTextConfirm", 5, "FreeTextConfirm"},
+        {"ftc", 5, "FreeTextConfirm"},
+        {"elevenPoint", 6, "ElevenPointScale"},
+        {"slider", 7, "Slider"},
+        {"dropDownList", 8, "ListQuestionOne"},
+        {"dropDownListService", 8, "ListQuestionOne"},
+        {"dropDownListMulti", 9, "ListQuestionMulti"},
+        {"information", 10, "InformationPage"},
+        {"picture", 11, "PictureQuestion"},
+        {"d", 12, "DateTime"},
+        {"t", 12, "DateTime"},
+        {"dt", 12, "DateTime"},
+        {"FFT", 13, ""},
+        {"date", 13, ""},
+        {"time", 13, ""},
+        {"dateAndTime", 13, ""},
+        {"MC", 13, ""},
+        {"", 13, ""},
+        {"multiplechoice", 13, ""}};
     for (const auto &[keyword, row, widget] : rows)
         QTest::newRow(*keyword ? keyword : "(empty)")
             << QString::fromLatin1(keyword) << row << QString::fromLatin1(widget);
@@ -441,14 +469,28 @@ void TestSurveyHome::keywordsShownOnScreen_data()
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("status");
-    QTest::newRow("mc") << "mc" << "state2" << "rating";
-    QTest::newRow("_fft shows pictures' status") << "_fft" << "state2" << "picture";
-    QTest::newRow("x_fft_y") << "x_fft_y" << "state2" << "rating";
-    QTest::newRow("FFT unknown") << "FFT" << "state8" << "";
-    QTest::newRow("date unknown") << "date" << "state8" << "";
+    QTest::newRow("mc") << "mc"
+                        << "state2"
+                        << "rating";
+    QTest::newRow("_fft shows pictures' status") << "_fft"
+                                                 << "state2"
+                                                 << "picture";
+    QTest::newRow("x_fft_y") << "x_fft_y"
+                             << "state2"
+                             << "rating";
+    QTest::newRow("FFT unknown") << "FFT"
+                                 << "state8"
+                                 << "";
+    QTest::newRow("date unknown") << "date"
+                                  << "state8"
+                                  << "";
     // Not built yet: shown like an unknown type.
-    QTest::newRow("mcm not built") << "mcm" << "state8" << "";
-    QTest::newRow("slider not built") << "slider" << "state8" << "";
+    QTest::newRow("mcm not built") << "mcm"
+                                   << "state8"
+                                   << "";
+    QTest::newRow("slider not built") << "slider"
+                                      << "state8"
+                                      << "";
 }
 
 void TestSurveyHome::keywordsShownOnScreen()
@@ -583,12 +625,24 @@ void TestSurveyHome::freeTextCapture_data()
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("recorded");
-    QTest::newRow("commas removed") << "freeText" << "12,5" << "125";
-    QTest::newRow("several commas") << "ft" << "a, b, c" << "a b c";
-    QTest::newRow("n empty is 0") << "n" << "" << "0";
-    QTest::newRow("n kept") << "n" << "1,000" << "1000";
-    QTest::newRow("empty free text") << "freeText" << "" << "";
-    QTest::newRow("only commas for n") << "n" << ",," << "0";
+    QTest::newRow("commas removed") << "freeText"
+                                    << "12,5"
+                                    << "125";
+    QTest::newRow("several commas") << "ft"
+                                    << "a, b, c"
+                                    << "a b c";
+    QTest::newRow("n empty is 0") << "n"
+                                  << ""
+                                  << "0";
+    QTest::newRow("n kept") << "n"
+                            << "1,000"
+                            << "1000";
+    QTest::newRow("empty free text") << "freeText"
+                                     << ""
+                                     << "";
+    QTest::newRow("only commas for n") << "n"
+                                       << ",,"
+                                       << "0";
 }
 
 void TestSurveyHome::freeTextCapture()
@@ -909,7 +963,8 @@ void TestSurveyHome::picturesDownloadedAtInit()
         expected << QStringLiteral("/images/app/%1.png").arg(project.questionId(question));
     for (const int question : {0, 2})
         for (int option = 0; option < 3; ++option)
-            expected << QStringLiteral("/images/app/%1.png").arg(project.optionId(question, option));
+            expected
+                << QStringLiteral("/images/app/%1.png").arg(project.optionId(question, option));
     const auto pictureRequests = [&server] {
         QStringList paths;
         for (const ReceivedRequest &request : server.server().requests())
@@ -924,7 +979,8 @@ void TestSurveyHome::picturesDownloadedAtInit()
     QCOMPARE(seen, expected);
     QVERIFY(run.home->imagesDownloaded());
     // Pictures the server does not have leave no file behind.
-    QVERIFY(!QFile::exists(run.storage.filePath(QStringLiteral("%1.png").arg(project.questionId(0)))));
+    QVERIFY(
+        !QFile::exists(run.storage.filePath(QStringLiteral("%1.png").arg(project.questionId(0)))));
     // Every init downloads them again.
     run.home->init();
     QTRY_COMPARE(pictureRequests().size(), 16);

@@ -1,13 +1,14 @@
 // The survey screen's view: loads offscreen with a three-question project and is driven
 // through its drawn items, as a respondent would; screenshots go to <build dir>/screenshots.
+#include "components/MultiChoiceOne.h"
 #include "FindItem.h"
 #include "ProjectFixture.h"
 #include "QmlWarnings.h"
-#include "TempStorage.h"
-#include "components/MultiChoiceOne.h"
 #include "services/NetworkAccess.h"
+#include "TempStorage.h"
 #include "views/SurveyHome.h"
 
+#include <memory>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -15,7 +16,6 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(PollenPlugin)
 
@@ -116,8 +116,8 @@ bool TestSurveyHomeView::load(const ProjectFixture &project, QSize size)
         qWarning() << component.errorString();
         return false;
     }
-    component.setInitialProperties(object, {{QStringLiteral("screen"),
-                                             QVariant::fromValue(m_home.get())}});
+    component.setInitialProperties(object,
+                                   {{QStringLiteral("screen"), QVariant::fromValue(m_home.get())}});
     m_view = qobject_cast<QQuickItem *>(object);
     m_view->setParentItem(m_window->contentItem());
     m_view->setParent(m_window->contentItem());
