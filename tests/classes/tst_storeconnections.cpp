@@ -41,7 +41,58 @@ class StoreConnectionsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void everyOperationClosesTheFile_data()
+    void everyOperationClosesTheFile_data() { addOperations(true); }
+
+    void everyOperationClosesTheFile()
+    {
+        QFETCH(Operation, operation);
+        TempStorage storage;
+        CreateSQLiteTables::createTables(db);
+        // Something to read, so the reads step through rows.
+        SQLiteFunctions::saveProjectObjectToDB(project(1, "P"), db);
+        SQLiteFunctions::saveToDB(PackageData("U", ResponseData(), {AnswerData(1, 2, "", "")}), db);
+        QCOMPARE(openHandles(storage.filePath(db)), 0);
+        operation();
+        QCOMPARE(openHandles(storage.filePath(db)), 0);
+    }
+
+    void damagedFileStaysAsItWas_data() { addOperations(false); }
+
+    void damagedFileStaysAsItWas()
+    {
+        // A file that is not a database: every operation fails quietly and changes nothing.
+        QFETCH(Operation, operation);
+        TempStorage storage;
+        const QByteArray garbage = QByteArray("not a database, just bytes ").repeated(200);
+        {
+            QFile file(storage.filePath(db));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(garbage);
+        }
+        operation();
+        QCOMPARE(fileBytes(storage.filePath(db)), garbage);
+        QVERIFY(SQLiteFunctions::readProjects(db).isEmpty());
+        QCOMPARE(SQLiteFunctions::readProjectQuestions(1, db)->id(), 0);
+        QVERIFY(SQLiteFunctions::readPointStructure(db).isEmpty());
+        QVERIFY(!SQLiteFunctions::getKeys(db));
+        QVERIFY(!SQLiteFunctions::uploadFromTable(db));
+        QCOMPARE(SQLiteFunctions::getStoredRecords(db), 0);
+    }
+
+    void openHandlesAreSeen()
+    {
+        // The probe itself sees a connection that is open.
+        TempStorage storage;
+        CreateSQLiteTables::createTables(db);
+        SqliteConnection connection;
+        QVERIFY(connection.open(db));
+        QVERIFY(openHandles(storage.filePath(db)) > 0);
+        connection.close();
+        QCOMPARE(openHandles(storage.filePath(db)), 0);
+    }
+
+private:
+    static void addOperations(bool schemaInPlace)
     {
         QTest::addColumn<Operation>("operation");
         const QJsonObject project = StoreProbe::project(
@@ -50,8 +101,9 @@ private slots:
         const PackageData package("U", ResponseData(1, 2, 3, "s", "f"), {AnswerData(1, 11, "", "")},
                                   DemographicData());
         QTest::newRow("createTables") << Operation([] { CreateSQLiteTables::createTables(db); });
-        QTest::newRow("updateTables") << Operation([] {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("duplicate column name"));
+        QTest::newRow("updateTables") << Operation([schemaInPlace] {
+            if (schemaInPlace)
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("duplicate column name"));
             CreateSQLiteTables::updateTables(db);
         });
         QTest::newRow("saveProjectObjectToDB")
@@ -92,31 +144,6 @@ private slots:
         QTest::newRow("deleteUploaded")
             << Operation([] { SQLiteFunctions::deleteUploaded("U", db); });
         QTest::newRow("deleteAllData") << Operation([] { SQLiteFunctions::deleteAllData(db); });
-    }
-
-    void everyOperationClosesTheFile()
-    {
-        QFETCH(Operation, operation);
-        TempStorage storage;
-        CreateSQLiteTables::createTables(db);
-        // Something to read, so the reads step through rows.
-        SQLiteFunctions::saveProjectObjectToDB(project(1, "P"), db);
-        SQLiteFunctions::saveToDB(PackageData("U", ResponseData(), {AnswerData(1, 2, "", "")}), db);
-        QCOMPARE(openHandles(storage.filePath(db)), 0);
-        operation();
-        QCOMPARE(openHandles(storage.filePath(db)), 0);
-    }
-
-    void openHandlesAreSeen()
-    {
-        // The probe itself sees a connection that is open.
-        TempStorage storage;
-        CreateSQLiteTables::createTables(db);
-        SqliteConnection connection;
-        QVERIFY(connection.open(db));
-        QVERIFY(openHandles(storage.filePath(db)) > 0);
-        connection.close();
-        QCOMPARE(openHandles(storage.filePath(db)), 0);
     }
 };
 
