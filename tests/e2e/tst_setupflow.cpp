@@ -3,7 +3,9 @@
 #include "TempStorage.h"
 
 #include "app/Pollen.h"
+#include "classes/CreateSQLiteTables.h"
 #include "classes/ObjectToFile.h"
+#include "classes/SQLiteFunctions.h"
 #include "services/GetPointsService.h"
 #include "services/GetProjectsService.h"
 #include "services/NetworkAccess.h"
@@ -30,7 +32,9 @@ class SetupFlowTest : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void newDeviceIsSetUpThroughTheWindow();
+    void setUpDeviceRefreshesAndReopensTheSettings();
 
 private:
     QQuickItem *findVisible(const QString &name, QQuickItem *within = nullptr) const;
@@ -55,6 +59,12 @@ void SetupFlowTest::initTestCase()
 void SetupFlowTest::init()
 {
     failOnQmlWarnings();
+}
+
+void SetupFlowTest::cleanup()
+{
+    m_window = nullptr;
+    m_storage.reset();
 }
 
 QQuickItem *SetupFlowTest::findVisible(const QString &name, QQuickItem *within) const
@@ -221,6 +231,74 @@ void SetupFlowTest::newDeviceIsSetUpThroughTheWindow()
     QCOMPARE(saved->surveyID(), project);
     QVERIFY(saved->loggedIn());
     screenshot(QStringLiteral("e2e-5-start-page"));
+    m_window = nullptr;
+}
+
+void SetupFlowTest::setUpDeviceRefreshesAndReopensTheSettings()
+{
+    m_storage = std::make_unique<TempStorage>();
+    SecureNetworkAccessManager *manager = m_server.createManager(this);
+    const QString db = QStringLiteral("pollen.db");
+    CreateSQLiteTables::createTables(db);
+    SQLiteFunctions::saveKeys(db, 101, DevServerFixture::demoKey(), DevServerFixture::demoSecret(),
+                              501, QString());
+    GetProjectsService projects(manager, m_server.settings());
+    projects.databaseFileName = db;
+    QSignalSpy stored(&projects, &HttpService::result);
+    projects.send({{QStringLiteral("key"), DevServerFixture::demoKey()},
+                   {QStringLiteral("secret"), DevServerFixture::demoSecret()}});
+    QVERIFY(stored.wait(20000));
+    const auto offered = SQLiteFunctions::readProjects(db);
+    QVERIFY(!offered.isEmpty());
+    SetupData record;
+    record.setSurveyID(offered.first()->id);
+    record.setServiceName(QStringLiteral("Outpatients"));
+    record.setLastUpdate(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"));
+    QVERIFY(ObjectToFile::writeObjectToFile(record, Pollen::setupFileName));
+
+    Settings settings = m_server.settings();
+    settings.keyboard = false;
+    Pollen shell(manager, settings);
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({{QStringLiteral("shell"), QVariant::fromValue(&shell)}});
+    engine.load(QUrl(QStringLiteral("qrc:/Pollen/app/Main.qml")));
+    QCOMPARE(engine.rootObjects().size(), 1);
+    m_window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QVERIFY(m_window);
+    shell.windowCreated();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    shell.init();
+
+    // A set-up device opens on the survey's start page.
+    QTRY_VERIFY(findVisible(QStringLiteral("surveyHomeView")));
+    QVERIFY(findVisible(QStringLiteral("start"), findVisible(QStringLiteral("surveyHomeView"))));
+    QVERIFY(!findVisible(QStringLiteral("inputPanel")));
+
+    // A project refresh runs behind the holding picture and returns to the start page.
+    QSignalSpy updated(shell.login(), &LogIn::updated);
+    QSignalSpy pointsLoaded(shell.login()->getPoints(), &HttpService::result);
+    emit shell.home()->updateSurvey();
+    QTRY_VERIFY(findVisible(QStringLiteral("holdingPage")));
+    QVERIFY(!findVisible(QStringLiteral("logInView")));
+    QVERIFY(!findVisible(QStringLiteral("surveyHomeView")));
+    screenshot(QStringLiteral("e2e-6-holding-page"));
+    QVERIFY(updated.count() == 1 || updated.wait(20000));
+    QTRY_VERIFY(findVisible(QStringLiteral("surveyHomeView")));
+    QVERIFY(!findVisible(QStringLiteral("holdingPage")));
+    QVERIFY(pointsLoaded.count() == 1 || pointsLoaded.wait(20000));
+
+    // The settings: the wizard again, with its notice shown and the step buttons hidden.
+    emit shell.home()->gotoSettings();
+    QTRY_VERIFY(findVisible(QStringLiteral("logInView")));
+    QQuickItem *wizard = findVisible(QStringLiteral("logInView"));
+    QVERIFY(!findVisible(QStringLiteral("surveyHomeView")));
+    QVERIFY(findVisible(QStringLiteral("show"), wizard));
+    QVERIFY(!findVisible(QStringLiteral("reset"), wizard));
+    QTRY_VERIFY(shell.login()->isEnabled());
+    QVERIFY(shell.login()->pointList()->count() > 1);
+    screenshot(QStringLiteral("e2e-7-settings"));
     m_window = nullptr;
 }
 
