@@ -243,7 +243,7 @@ void PollenTest::signingInStartsTheWizardInFirstMode()
     QVERIFY(shell->login()->isVisible());
     // A fresh sign-in: the wizard downloads the areas (first sign-in mode).
     QCOMPARE(shell->login()->getPoints()->pendingRequests() + points.count(), 1);
-    QVERIFY(points.wait(20000) || points.count() == 1);
+    QVERIFY(points.count() == 1 || points.wait(20000));
 }
 
 void PollenTest::finishSavesAndStartsTheSurvey()
