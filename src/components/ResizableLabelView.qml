@@ -48,7 +48,24 @@ Item {
 
     onHeightChanged: report()
 
+    // Reports start once the surrounding layout has settled, so the first height the control
+    // takes is its real one and not a value it passed through while being created.
+    property bool laidOut: false
+    Component.onCompleted: settleTimer.start()
+
+    Timer {
+        id: settleTimer
+        interval: 0
+        onTriggered: view.settle()
+    }
+
+    function settle() {
+        view.laidOut = true;
+        view.report();
+    }
+
     function report() {
-        view.control.labelResized(label.height, view.height);
+        if (view.laidOut)
+            view.control.labelResized(label.height, view.height);
     }
 }

@@ -1,6 +1,7 @@
 // The control drawings and button styles: each draws its control, carries its name and
 // forwards taps; every style loads by name; a gallery screenshot is saved for review.
 #include "components/AltButtonBar.h"
+#include "components/ResizableLabel.h"
 #include "components/controls/ButtonControl.h"
 #include "components/controls/GroupControl.h"
 #include "components/controls/LabelControl.h"
@@ -47,6 +48,7 @@ private slots:
     void groupCollapses();
     void labelShowsTextAndTaps();
     void altButtonBar();
+    void resizableLabelShrinksLongText();
     void gallery();
 
 private:
@@ -406,6 +408,34 @@ void TestControlDrawings::altButtonBar()
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
                       centreOf(findItem(item, "deviceTypeSelectorButton0")));
     QCOMPARE(bar.selectedIndex(), 1);
+}
+
+void TestControlDrawings::resizableLabelShrinksLongText()
+{
+    auto &label = *make<ResizableLabel>(QStringLiteral("q"));
+    label.setText(QStringLiteral("Short question?"));
+    QQuickItem *item = load(QStringLiteral("components/ResizableLabelView.qml"),
+                            {{QStringLiteral("control"), QVariant::fromValue(&label)},
+                             {QStringLiteral("pixelSize"), 30}},
+                            400, 100);
+    QVERIFY(item);
+    QCOMPARE(item->objectName(), QStringLiteral("q"));
+    auto *inner = item->findChild<QQuickItem *>("label");
+    QVERIFY(inner);
+    // The first height is taken once the layout has settled, not the implicit one.
+    QTRY_COMPARE(label.initialHeight(), 100);
+    QCOMPARE(label.labelScale(), 1.0);
+    QString longText;
+    for (int line = 0; line < 12; ++line)
+        longText += QStringLiteral("A much longer question that wraps over many lines. ");
+    label.setText(longText);
+    QVERIFY(inner->height() > 120);
+    QCOMPARE(label.labelScale(), 120.0 / std::floor(inner->height()));
+    QCOMPARE(inner->scale(), label.labelScale());
+    // The drawn text now fits the first height plus the allowed overrun.
+    QVERIFY(inner->height() * inner->scale() <= 121);
+    label.setText(QStringLiteral("Short again"));
+    QVERIFY(inner->scale() < 1.0);
 }
 
 void TestControlDrawings::gallery()

@@ -5,7 +5,8 @@ import Pollen
 // the name changes) and forwards a tap to control.tap(). objectName is the control's name.
 // Usage:
 //   ButtonDrawing { control: screen.next; width: 200; height: 64 }
-// The height never drops below 48 px, so every button stays easy to touch.
+// Its implicit height is at least 48 px, the smallest comfortable touch target; give it no
+// less when sizing it yourself.
 Item {
     id: drawing
 
