@@ -37,6 +37,16 @@ Item {
             anchors.margins: Math.min(36, view.height / 24)
             spacing: Math.min(20, view.height / 36)
 
+            Image {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: Math.min(88, view.height / 9)
+                Layout.preferredHeight: Layout.preferredWidth
+                source: Skins.iconUrl("pollenlogo")
+                sourceSize.width: 176
+                sourceSize.height: 176
+                fillMode: Image.PreserveAspectFit
+            }
+
             LabelDrawing {
                 control: view.screen.title
                 Layout.fillWidth: true
