@@ -242,8 +242,12 @@ void SurveyHome::beginSurvey()
     setProgressPercent(0);
     setCurrentState(QStringLiteral("state2"));
     loadQuestion();
-    restart(m_timer);
-    m_screensaverTimer->stop();
+    // A project error on the first question is already back on the start page: its timers
+    // stay as the return left them (no inactivity timer over the start page).
+    if (m_currentState != u"state1") {
+        restart(m_timer);
+        m_screensaverTimer->stop();
+    }
     m_tapOut = 0;
     Keyboard::dismiss();
 }

@@ -153,6 +153,7 @@ private slots:
     void freeTextCapture_data();
     void freeTextCapture();
     void freeTextWithoutOptionIsProjectError();
+    void projectErrorOnFirstQuestion();
     void serviceChoiceAttributesResponse();
     void unsupportedNoticeReturnsToStart();
     void uniqueIdForm();
@@ -709,6 +710,20 @@ void TestSurveyHome::freeTextWithoutOptionIsProjectError()
     run.home->init();
     QCOMPARE(run.home->surveyTitle()->text(), project.title);
     QCOMPARE(run.home->titleColour(), QColor("#0091C9"));
+}
+
+void TestSurveyHome::projectErrorOnFirstQuestion()
+{
+    ProjectFixture project;
+    project.question("n", "No option");
+    Runner run(project);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has no answer option"));
+    run.home->start()->tap();
+    QCOMPARE(run.home->currentState(), QStringLiteral("state1"));
+    QCOMPARE(run.home->surveyTitle()->text(), QStringLiteral("Error"));
+    QVERIFY(!run.home->timer()->isActive());
+    QVERIFY(run.home->screensaverTimer()->isActive());
+    QVERIFY(run.handedOver.isEmpty());
 }
 
 void TestSurveyHome::serviceChoiceAttributesResponse()
