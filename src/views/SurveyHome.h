@@ -5,6 +5,7 @@
 #include "components/controls/GroupControl.h"
 #include "components/controls/LabelControl.h"
 #include "components/controls/ProgressBarControl.h"
+#include "services/HttpService.h"
 #include "services/Settings.h"
 #include "valueObjects/DemographicData.h"
 #include "valueObjects/PackageData.h"
@@ -149,6 +150,8 @@ public:
     QUrl currentWidgetView() const { return m_widgetView; }
     ResponseUploader *sendData() const { return m_sendData; }
     UpdateProjectService *checkForUpdate() const { return m_checkForUpdate; }
+    // The update check's request parameters, as last prepared (surveyID).
+    FormParameters updateCheckParameters() const { return m_updateCheckParameters; }
 
     QTimer *timer() const { return m_timer; }
     QTimer *alertTimer() const { return m_alertTimer; }
@@ -295,6 +298,7 @@ private:
 
     ResponseUploader *m_sendData;
     UpdateProjectService *m_checkForUpdate;
+    FormParameters m_updateCheckParameters;
     QTimer *m_timer;
     QTimer *m_alertTimer;
     QTimer *m_screensaverTimer;

@@ -81,7 +81,8 @@ void SurveyHome::checkForUpdateToProject()
     // Prepared only: the check is not sent from here (its moment is still open).
     connect(m_checkForUpdate, &HttpService::result, this, &SurveyHome::updateProject,
             Qt::UniqueConnection);
-    m_checkForUpdate->setProperty("surveyID", m_setupData ? m_setupData->surveyID() : 0);
+    m_updateCheckParameters = {
+        {QStringLiteral("surveyID"), QString::number(m_setupData ? m_setupData->surveyID() : 0)}};
 }
 
 void SurveyHome::updateProject()

@@ -9,6 +9,7 @@
 #include "ProjectFixture.h"
 #include "services/NetworkAccess.h"
 #include "services/ResponseUploader.h"
+#include "services/UpdateProjectService.h"
 #include "TempStorage.h"
 #include "views/SurveyHome.h"
 #include "views/SurveyHomeCapture.h"
@@ -162,6 +163,7 @@ private slots:
     void keyboardDismissedOnPageChanges();
     void hiddenExit();
     void exitRaisesGotoSettings();
+    void finishPreparesUpdateCheck();
     void refusedSendIsStored();
     void acceptedSendAndStoredUploads();
     void picturesDownloadedAtInit();
@@ -890,6 +892,34 @@ void TestSurveyHome::exitRaisesGotoSettings()
     QVERIFY(!run.home->uploadTimer()->isActive());
     QVERIFY(!run.home->timer()->isActive());
     QVERIFY(!run.home->screensaverTimer()->isActive());
+}
+
+void TestSurveyHome::finishPreparesUpdateCheck()
+{
+    ProjectFixture project;
+    Runner run(project);
+    QVERIFY(run.home->updateCheckParameters().isEmpty());
+    run.home->start()->tap();
+    QVERIFY(run.settled());
+    run.home->finish()->tap();
+    QCOMPARE(run.home->updateCheckParameters(),
+             (FormParameters{{QStringLiteral("surveyID"), QStringLiteral("7")}}));
+    // Nothing is sent from here.
+    QCOMPARE(run.home->checkForUpdate()->pendingRequests(), 0);
+    // A result saying "y" asks the shell to refresh the project; any other does not.
+    QSignalSpy updateSurvey(run.home.get(), &SurveyHome::updateSurvey);
+    run.home->checkForUpdate()->update = false;
+    emit run.home->checkForUpdate()->result(QStringLiteral("<update>n</update>"));
+    QCOMPARE(updateSurvey.count(), 0);
+    run.home->checkForUpdate()->update = true;
+    emit run.home->checkForUpdate()->result(QStringLiteral("<update>y</update>"));
+    QCOMPARE(updateSurvey.count(), 1);
+    // Preparing again does not listen twice.
+    run.home->start()->tap();
+    QVERIFY(run.settled());
+    run.home->finish()->tap();
+    emit run.home->checkForUpdate()->result(QStringLiteral("<update>y</update>"));
+    QCOMPARE(updateSurvey.count(), 2);
 }
 
 void TestSurveyHome::refusedSendIsStored()
