@@ -107,6 +107,11 @@ LogIn::LogIn(QNetworkAccessManager *network, const Settings &settings, QObject *
     connect(m_loadingalert, &LabelControl::clicked, this, &LogIn::loadingalert_clickHandler);
     connect(m_exit, &ButtonControl::clicked, this, &LogIn::closeSurvey);
     connect(m_appUpdate, &ButtonControl::clicked, this, &LogIn::appUpdate_clickHandler);
+    // The app update button belongs to the reset controls, which the shell also hides.
+    connect(m_reset, &Control::visibleChanged, this, [this] {
+        if (!m_reset->isVisible())
+            m_appUpdate->hide();
+    });
     connect(m_update, &ButtonControl::clicked, this, &LogIn::update_clickHandler);
     connect(m_closeUpdateScreen, &ButtonControl::clicked, this, &LogIn::closeSurvey);
 }
@@ -224,6 +229,8 @@ void LogIn::init()
         m_orgTitle->setText(WizardTexts::firstSignIn);
         m_pointListContainer->expand();
         m_projectListContainer->collapse();
+        // An earlier visit may have left the list disabled (a device locked to one area).
+        m_pointList->setEnabled(true);
         m_pointList->setMultipleSelection(true);
         m_lock->hide();
         m_skip->show();

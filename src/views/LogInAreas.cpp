@@ -58,6 +58,9 @@ void LogIn::showPoints()
         else
             m_pointList->setEnabled(true);
     } else {
+        // Nothing is offered apart from the available areas: an offered area kept from an
+        // earlier load must not decide the area that finishing uses.
+        filteredPointsAc.clear();
         m_pointList->setEnabled(true);
         showPointRows(pointsAc, PointSource::All);
     }

@@ -45,10 +45,15 @@ QList<qint32> checkPointParent(qint32 areaId, qint32 parentId,
         if (id == 0 || followed.contains(id))
             continue;
         followed.insert(id);
-        ancestors.append(id);
+        // A parent the store does not hold is no ancestor: its links are not followed.
+        bool stored = false;
         for (const SQLiteFunctions::Row &row : allPointRows)
-            if (toWholeNumber(row.value(QStringLiteral("point_id"))) == id)
+            if (toWholeNumber(row.value(QStringLiteral("point_id"))) == id) {
+                stored = true;
                 pending.append(toWholeNumber(row.value(QStringLiteral("parent_id"))));
+            }
+        if (stored)
+            ancestors.append(id);
     }
     return ancestors;
 }

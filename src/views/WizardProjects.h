@@ -26,8 +26,9 @@ QList<ProjectPtr> withTags(const QList<ProjectPtr> &projects,
                            const QList<SQLiteFunctions::Row> &projectTagRows);
 
 // The ids of an area's ancestors, nearest first, starting from its parent id: for each id every
-// point row with that id is followed to its parent. An id is followed at most once, so a chain
-// that loops back (to the area itself or to an ancestor) ends there.
+// point row with that id is followed to its parent; an id without a point row ends its chain.
+// An id is followed at most once, so a chain that loops back (to the area itself or to an
+// ancestor) ends there.
 QList<qint32> checkPointParent(qint32 areaId, qint32 parentId,
                                const QList<SQLiteFunctions::Row> &allPointRows);
 

@@ -23,6 +23,7 @@ private slots:
     void lockedPointsCases();
     void firstSignInWithOneAreaGoesToProjects();
     void ordinaryInitSendsNoRequest();
+    void firstSignInAfterALockedVisit();
     void locking_data();
     void locking();
     void searchFiltersTheShownList_data();
@@ -30,8 +31,10 @@ private slots:
     void searchOnTheProjectStep();
     void projectsOfAnArea_data();
     void projectsOfAnArea();
-    void parentLoopIsFollowedOnce();
+    void parentChainEnds_data();
+    void parentChainEnds();
     void nextAndBack();
+    void finishUsesTheAreaOfThisLoad();
     void finishNeedsAreaAndProject();
     void deviceType_data();
     void deviceType();
@@ -139,6 +142,26 @@ void TestLogIn::ordinaryInitSendsNoRequest()
     QVERIFY(h.login->sync()->isVisible());
     QVERIFY(!h.login->chooseType()->isVisible());
     QVERIFY(h.login->deviceTypes.isEmpty());
+}
+
+void TestLogIn::firstSignInAfterALockedVisit()
+{
+    // A record locked to one area leaves the area list disabled behind the project step; a
+    // fresh sign-in in the same run must still let the areas be picked.
+    Harness h;
+    QVERIFY(h.started);
+    QVERIFY(h.fillStore());
+    h.startOrdinary(QList<qint32>{4});
+    QVERIFY(!h.login->pointList()->isEnabled());
+    h.startFirstSignIn();
+    QVERIFY(h.waitIdle());
+
+    LogIn &login = *h.login;
+    QVERIFY(login.pointListContainer()->isExpanded());
+    login.pointList()->tapRow(rowOf(login.pointList(), "Ward 3"));
+    login.pointList()->tapRow(rowOf(login.pointList(), "Clinic"));
+    QCOMPARE(h.record->lockedPoints(), std::optional<QList<qint32>>(QList<qint32>{2, 3}));
+    QVERIFY(login.lock()->isVisible());
 }
 
 void TestLogIn::locking_data()
@@ -317,28 +340,52 @@ void TestLogIn::projectsOfAnArea()
     QCOMPARE(h.record->serviceName(), QString());
 }
 
-void TestLogIn::parentLoopIsFollowedOnce()
+void TestLogIn::parentChainEnds_data()
 {
-    // Loop A and Loop B are each other's parents; Self is its own parent.
-    Harness h(fixture({{21, 22, "Loop A"}, {22, 21, "Loop B"}, {23, 23, "Self"}, {24, 0, "Other"}},
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QStringList>("projects");
+    QTest::addColumn<QList<qint32>>("ancestors");
+
+    // Loop A and Loop B are each other's parents; Self is its own parent; Orphan's parent 99 is
+    // not stored, though a project is linked to that id.
+    QTest::newRow("two areas in a loop")
+        << "Loop A" << QStringList{"A survey", "B survey"} << QList<qint32>{22};
+    QTest::newRow("its own parent") << "Self" << QStringList{"Self survey"} << QList<qint32>{};
+    QTest::newRow("top-level area") << "Other" << QStringList{"Other survey"} << QList<qint32>{};
+    QTest::newRow("parent not stored")
+        << "Orphan" << QStringList{"Orphan survey"} << QList<qint32>{};
+}
+
+void TestLogIn::parentChainEnds()
+{
+    QFETCH(QString, area);
+    QFETCH(QStringList, projects);
+    QFETCH(QList<qint32>, ancestors);
+
+    Harness h(fixture({{21, 22, "Loop A"},
+                       {22, 21, "Loop B"},
+                       {23, 23, "Self"},
+                       {24, 0, "Other"},
+                       {25, 99, "Orphan"}},
                       {{31, "A survey", {21}},
                        {32, "B survey", {22}},
                        {33, "Self survey", {23}},
-                       {34, "Other survey", {24}}}));
+                       {34, "Other survey", {24}},
+                       {35, "Orphan survey", {25}},
+                       {36, "Lost parent survey", {99}}}));
     QVERIFY(h.started);
     QVERIFY(h.fillStore());
     h.startOrdinary(std::nullopt);
     LogIn &login = *h.login;
 
-    login.pointList()->tapRow(rowOf(login.pointList(), "Loop A"));
-    QCOMPARE(names(login.filteredProjectsAc), (QStringList{"A survey", "B survey"}));
-    login.pointList()->tapRow(rowOf(login.pointList(), "Self"));
-    QCOMPARE(names(login.filteredProjectsAc), QStringList{"Self survey"});
+    login.pointList()->tapRow(rowOf(login.pointList(), area));
+    QCOMPARE(names(login.filteredProjectsAc), projects);
 
-    const QList<SQLiteFunctions::Row> rows = SQLiteFunctions::readPointStructure(db);
-    QCOMPARE(WizardProjects::checkPointParent(21, 22, rows), QList<qint32>{22});
-    QCOMPARE(WizardProjects::checkPointParent(23, 23, rows), QList<qint32>{});
-    QCOMPARE(WizardProjects::checkPointParent(24, 0, rows), QList<qint32>{});
+    const PointDataPtr chosen = login.pointsAc.value(int(names(login.pointsAc).indexOf(area)));
+    QVERIFY(chosen);
+    QCOMPARE(WizardProjects::checkPointParent(chosen->id(), chosen->parent_id(),
+                                              SQLiteFunctions::readPointStructure(db)),
+             ancestors);
 }
 
 void TestLogIn::nextAndBack()
@@ -395,6 +442,36 @@ void TestLogIn::nextAndBack()
     QCOMPARE(h.record->collectorID(), collector);
     QVERIFY(h.record->loggedIn());
     QCOMPARE(login.setupData(), h.record); // the very record the shell handed over
+}
+
+void TestLogIn::finishUsesTheAreaOfThisLoad()
+{
+    // An organisation with one area, which gains a second one: the area chosen after the next
+    // synchronisation is the one set-up finishes with.
+    const QList<Proj> projects{{81, "Only survey", {8}}, {91, "New survey", {9}}};
+    Harness h(fixture({{8, 0, "Only Ward"}}, projects));
+    QVERIFY(h.started);
+    QVERIFY(h.fillStore());
+    h.startOrdinary(std::nullopt);
+    LogIn &login = *h.login;
+    QCOMPARE(login.areaToFinishWith()->name(), QStringLiteral("Only Ward"));
+
+    QVERIFY(
+        h.server.server().setFixture(fixture({{8, 0, "Only Ward"}, {9, 0, "New Ward"}}, projects)));
+    login.sync_handler();
+    QVERIFY(h.waitIdle());
+    QCOMPARE(login.pointList()->labels(), (QStringList{"New Ward", "Only Ward"}));
+    QVERIFY(!login.areaToFinishWith());
+
+    QSignalSpy finished(&login, &LogIn::finish);
+    login.pointList()->tapRow(rowOf(login.pointList(), "New Ward"));
+    login.next()->tap();
+    login.projectList()->tapRow(rowOf(login.projectList(), "New survey"));
+    login.next()->tap();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(h.record->serviceID(), 9);
+    QCOMPARE(h.record->serviceName(), QStringLiteral("New Ward"));
+    QCOMPARE(h.record->surveyID(), 91);
 }
 
 void TestLogIn::finishNeedsAreaAndProject()

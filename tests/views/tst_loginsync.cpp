@@ -276,12 +276,20 @@ void TestLogInSync::headerTaps()
     QVERIFY(!login.cancelreset()->isVisible());
     QVERIFY(!login.appUpdate()->isVisible());
 
+    // The shell hides the reset controls when it reopens the wizard; the update button goes too.
+    for (int i = 0; i < 5; ++i)
+        login.header()->tap();
+    QVERIFY(login.appUpdate()->isVisible());
+    login.reset()->hide();
+    login.cancelreset()->hide();
+    QVERIFY(!login.appUpdate()->isVisible());
+
     // Without the reset option the taps still show the collector id, nothing else.
     login.android = false;
     for (int i = 0; i < 5; ++i)
         login.header()->tap();
     QVERIFY(!login.reset()->isVisible());
-    QVERIFY(login.intro()->text().endsWith(QStringLiteral("  ID: 42  ID: 42  ID: 42")));
+    QVERIFY(login.intro()->text().endsWith(QStringLiteral("  ID: 42  ID: 42  ID: 42  ID: 42")));
 }
 
 void TestLogInSync::headerTapsWhileDisabled()
