@@ -185,6 +185,13 @@ void TestSurveyHomeView::respondentRunsThrough()
     QVERIFY(tap("finish"));
     QCOMPARE(m_home->currentState(), QStringLiteral("state1"));
     QVERIFY(item("start")->isVisible());
+
+    // Five taps on the title box reveal the exit button.
+    for (int count = 0; count < 4; ++count)
+        QVERIFY(tap("surveyTitleBorderContainer"));
+    QVERIFY(!item("exit")->isVisible());
+    QVERIFY(tap("surveyTitleBorderContainer"));
+    QVERIFY(item("exit")->isVisible());
 }
 
 void TestSurveyHomeView::unsupportedNotice()
