@@ -229,6 +229,7 @@ private:
     void showProjectRows(const QList<ProjectPtr> &projects, ProjectSource source);
     PointDataPtr chosenArea() const;
     ProjectPtr chosenProject() const;
+    void showProjectsOfArea(const PointData &area);
     void offerAreaChoiceIfNeeded();
     void startLogoDownload();
     void setNumberCompleted(int count);

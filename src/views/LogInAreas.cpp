@@ -140,14 +140,19 @@ void LogIn::pointList_changeHandler()
         return;
     m_setupData->setServiceID(area->id());
     m_setupData->setCurrentServiceName(area->name());
+    showProjectsOfArea(*area);
+    m_next->show();
+}
+
+void LogIn::showProjectsOfArea(const PointData &area)
+{
     const QString fileName = m_databaseFileName;
     filteredProjectsAc = WizardProjects::projectsForArea(
-        *area, SQLiteFunctions::readPointStructure(fileName), pointProjectsAc, projectsAc,
+        area, SQLiteFunctions::readPointStructure(fileName), pointProjectsAc, projectsAc,
         [&fileName](qint32 tag) {
             return SQLiteFunctions::readProjectTagStructure(fileName, tag);
         });
     showProjectRows(filteredProjectsAc, ProjectSource::OfArea);
-    m_next->show();
 }
 
 void LogIn::lock_clickHandler()

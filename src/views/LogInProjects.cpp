@@ -39,6 +39,11 @@ void LogIn::loadProjects()
         WizardProjects::withTags(SQLiteFunctions::readProjects(m_databaseFileName),
                                  SQLiteFunctions::readProjectTagStructure(m_databaseFileName));
     showProjectRows(projectsAc, ProjectSource::All);
+    // Projects that arrive after an area was chosen: the list keeps offering only that area's
+    // projects, not every project of the organisation.
+    if (!firstSignIn() && lockedCount() != 1)
+        if (const PointDataPtr area = chosenArea())
+            showProjectsOfArea(*area);
     m_loadingalert->hide();
 }
 

@@ -29,7 +29,10 @@ void LogIn::sync_handler(const QString &event)
 {
     Q_UNUSED(event)
     setEnabled(false);
-    m_search->setText(QString());
+    if (!m_search->text().isEmpty()) {
+        m_search->setText(QString());
+        search_changeHandler(); // the list shown drops the filter now, not when the answers come
+    }
     keyData = SQLiteFunctions::getKeys(m_databaseFileName).value_or(KeyData());
     const FormParameters parameters =
         ApiParameters::keyAndPoints(keyData.key, keyData.secret, m_setupData->lockedPoints());

@@ -34,6 +34,7 @@ private slots:
     void parentChainEnds_data();
     void parentChainEnds();
     void nextAndBack();
+    void projectsReloadKeepTheChosenArea();
     void finishUsesTheAreaOfThisLoad();
     void finishNeedsAreaAndProject();
     void deviceType_data();
@@ -442,6 +443,26 @@ void TestLogIn::nextAndBack()
     QCOMPARE(h.record->collectorID(), collector);
     QVERIFY(h.record->loggedIn());
     QCOMPARE(login.setupData(), h.record); // the very record the shell handed over
+}
+
+void TestLogIn::projectsReloadKeepTheChosenArea()
+{
+    // The projects answer of a synchronisation can arrive after an area was chosen.
+    Harness h;
+    QVERIFY(h.started);
+    QVERIFY(h.fillStore());
+    h.startOrdinary(QList<qint32>{2, 3});
+    LogIn &login = *h.login;
+    const QStringList ofWard3{"Tagged survey", "Visitor survey", "Ward survey"};
+    login.pointList()->tapRow(rowOf(login.pointList(), "Ward 3"));
+
+    login.loadProjects();
+    QCOMPARE(login.projectList()->labels(), ofWard3);
+    login.next()->tap();
+    QCOMPARE(login.projectList()->labels(), ofWard3);
+    login.loadProjects();
+    QCOMPARE(login.projectList()->labels(), ofWard3);
+    QVERIFY(login.projectListContainer()->isExpanded());
 }
 
 void TestLogIn::finishUsesTheAreaOfThisLoad()

@@ -105,6 +105,7 @@ void TestLogInSync::nothingStoredEnablesAtOnce()
     h.login->sync()->tap();
     QVERIFY(h.login->isEnabled());
     QCOMPARE(h.login->search()->text(), QString());
+    QCOMPARE(h.login->pointList()->count(), 6); // unfiltered before the answers arrive
     QVERIFY(!h.login->numberCompletedGroup()->isVisible());
     QVERIFY(h.login->loadingalert()->isVisible());
     QVERIFY(h.waitIdle());
