@@ -127,14 +127,16 @@ void ResponseUploader::uploadFromSQLiteDB()
         return; // its result continues the loop
     const std::optional<PackageData> package = SQLiteFunctions::uploadFromTable(databaseFileName);
     if (!package) {
-        m_lastDeleted.clear();
+        m_lastDeleted.reset();
         emit loopFinished();
         return;
     }
-    if (!m_lastDeleted.isEmpty() && package->uniqueID == m_lastDeleted) {
+    // A response without a unique id (null in an older file) can never be deleted by it, so
+    // the check holds for the empty id too.
+    if (m_lastDeleted && package->uniqueID == *m_lastDeleted) {
         // The delete did not take; sending it again now would repeat it without end.
         qCWarning(lcNet) << "an accepted response is still stored; the upload loop stops";
-        m_lastDeleted.clear();
+        m_lastDeleted.reset();
         emit loopFinished();
         return;
     }

@@ -5,6 +5,7 @@
 #include "valueObjects/PackageData.h"
 #include "valueObjects/SetupData.h"
 
+#include <optional>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -103,7 +104,8 @@ private:
     QUrl m_endpoint;
     SetupDataPtr m_setupData;
     QString m_lastUniqueDataSent;
-    QString m_lastDeleted;
+    // The unique id of the response the loop last deleted, also when it is empty or null.
+    std::optional<QString> m_lastDeleted;
     QPointer<QNetworkReply> m_loopReply;
     QHash<QNetworkReply *, PackageData> m_liveReplies;
     quint64 m_steps = 0;

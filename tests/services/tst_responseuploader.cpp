@@ -8,8 +8,10 @@
 #include "services/NetworkAccess.h"
 #include "services/ResponseUploader.h"
 #include "ServiceWait.h"
+#include "StoreProbe.h"
 #include "TempStorage.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -443,6 +445,39 @@ private slots:
         upload.reset();
         QCOMPARE(SQLiteFunctions::getStoredRecords(db), 1);
         QCOMPARE(SQLiteFunctions::uploadFromTable(db)->uniqueID, uuid(9));
+    }
+
+    void acceptedButStillStoredEndsTheLoop_data()
+    {
+        QTest::addColumn<QString>("sabotage");
+        QTest::addColumn<QString>("sentUuid");
+        QTest::newRow("delete refused")
+            << "INSERT INTO Response (service_id, survey_id, device_id, start, finish, unique_id) "
+               "VALUES (5, 101, 501, 's', 'f', 'KEPT');"
+               "CREATE TRIGGER keep BEFORE DELETE ON Response "
+               "BEGIN SELECT RAISE(ABORT, 'kept'); END;"
+            << "KEPT";
+        // Written by something else: no delete by unique id can ever match it.
+        QTest::newRow("no unique id")
+            << "INSERT INTO Response (service_id, survey_id, device_id, start, finish, unique_id) "
+               "VALUES (5, 101, 501, 's', 'f', NULL);"
+            << "";
+    }
+
+    void acceptedButStillStoredEndsTheLoop()
+    {
+        QFETCH(QString, sabotage);
+        QFETCH(QString, sentUuid);
+        QVERIFY(StoreProbe::exec(db, sabotage));
+        auto upload = uploader(ResponseUploader::Form::Survey);
+        QSignalSpy finished(upload.get(), &ResponseUploader::loopFinished);
+        QSignalSpy sent(upload.get(), &ResponseUploader::dataSent);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("still stored"));
+        upload->uploadFromSQLiteDB();
+        QVERIFY(finished.wait());
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(uuidsOf(m_server.uploads()), QStringList{sentUuid});
+        QCOMPARE(SQLiteFunctions::getStoredRecords(db), 1);
     }
 
     void emptyStoreEndsTheLoopAtOnce()
