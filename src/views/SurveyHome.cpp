@@ -297,7 +297,10 @@ void SurveyHome::nextPage(const QString &argument)
     if (m_i < last) {
         saveAnswer();
         if (m_skipQuestion) {
-            m_i += 1 + m_skipValue;
+            // Anything past the last question ends the questions; a project's skip value can
+            // be as large as a whole number gets, so it must not overflow the index.
+            const qint64 target = qint64(m_i) + 1 + qMax<qint64>(0, m_skipValue);
+            m_i = int(qMin<qint64>(target, m_projectPackage->questionArray().size()));
             m_skipQuestion = false;
         } else {
             m_i += 1;

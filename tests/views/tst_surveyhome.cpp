@@ -15,6 +15,7 @@
 #include "views/SurveyHomeCapture.h"
 #include "views/SurveyHomeDispatch.h"
 
+#include <limits>
 #include <memory>
 #include <QRegularExpression>
 #include <QSet>
@@ -134,6 +135,7 @@ private slots:
     void projectNotStored();
     void noQuestions();
     void skipThenBack();
+    void skipPastLastQuestion_data();
     void skipPastLastQuestion();
     void skipOnLastQuestion();
     void backOnFirstQuestion_data();
@@ -248,21 +250,34 @@ void TestSurveyHome::skipThenBack()
     QCOMPARE(run.widget()->bTwo()->skin(), MultiChoiceOne::selectedSkin);
 }
 
+void TestSurveyHome::skipPastLastQuestion_data()
+{
+    QTest::addColumn<qint32>("skipValue");
+    QTest::newRow("just past the end") << 2;
+    QTest::newRow("well past the end") << 5;
+    // A malformed project: the largest whole number the store keeps.
+    QTest::newRow("largest skip value") << std::numeric_limits<qint32>::max();
+}
+
 void TestSurveyHome::skipPastLastQuestion()
 {
+    QFETCH(qint32, skipValue);
     ProjectFixture project = fiveQuestions();
-    project.setSkip(2, 0, 5);
+    project.setSkip(2, 0, skipValue);
     Runner run(project);
     run.home->start()->tap();
     run.choose(0);
     run.next();
     run.choose(0);
     run.next();
+    QCOMPARE(run.widget()->btn1SkipValue(), skipValue);
     run.choose(0); // skips past the end
     run.next();
     QCOMPARE(run.home->currentState(), QStringLiteral("state6"));
     QCOMPARE(run.handedOver.size(), 1);
     QCOMPARE(run.handedOver.first().answers().size(), 3);
+    QCOMPARE(run.home->skipArray().value(2), skipValue);
+    QVERIFY(run.settled());
 }
 
 void TestSurveyHome::skipOnLastQuestion()
