@@ -54,16 +54,18 @@ void MultiChoiceOne::setSkipValue(qint32 skipValue)
 
 void MultiChoiceOne::creationCompleteHandler()
 {
-    for (Slot &slot : m_slots)
+    m_readSlots = m_slots;
+    m_readRequired = m_required;
+    for (Slot &slot : m_readSlots)
         slot.skipFlag = slot.skipValue > 0;
 
     m_q->setText(m_questionLabel);
     for (int index = 0; index < slotCount; ++index) {
         ButtonControl *button = m_buttons[index];
-        button->setText(m_slots[index].label);
+        button->setText(m_readSlots[index].label);
         // Both answer styles read the same code, so the icon stays when the style changes.
-        button->setIconCode(RatingIcon::iconCode(m_status, m_slots[index].score));
-        button->setVisible(index < 2 || !m_slots[index].label.isEmpty());
+        button->setIconCode(RatingIcon::iconCode(m_status, m_readSlots[index].score));
+        button->setVisible(index < 2 || !m_readSlots[index].label.isEmpty());
     }
     m_next->setText(m_nextLabel);
     m_back->setText(m_backLabel);
@@ -73,7 +75,7 @@ void MultiChoiceOne::creationCompleteHandler()
         // Answer id 0 is "passed without a choice": it highlights nothing, not the empty slots.
         const qint32 stored = m_backAnswerData->answerID;
         for (int index = 0; index < slotCount; ++index)
-            if (stored != 0 && m_slots[index].id == stored && m_buttons[index]->isVisible())
+            if (stored != 0 && m_readSlots[index].id == stored && m_buttons[index]->isVisible())
                 m_buttons[index]->setSkin(selectedSkin);
         m_aID = m_backAnswerData->answerID;
         m_answerTag = m_backAnswerData->answerTag;
@@ -87,7 +89,7 @@ void MultiChoiceOne::creationCompleteHandler()
 void MultiChoiceOne::resetPage()
 {
     highlight(-1);
-    m_next->setVisible(!m_required);
+    m_next->setVisible(!m_readRequired);
 }
 
 void MultiChoiceOne::clickHandler()
@@ -97,7 +99,7 @@ void MultiChoiceOne::clickHandler()
 
 void MultiChoiceOne::answerTapped(int index)
 {
-    const Slot &slot = m_slots[index];
+    const Slot &slot = m_readSlots[index];
     m_aID = slot.id;
     m_answerTag = slot.tag;
     m_skip = slot.skipFlag;

@@ -223,6 +223,9 @@ private:
     qint32 m_qID = 0;
     QString m_questionLabel;
     std::array<Slot, slotCount> m_slots;
+    // The answers and the required flag as read at set-up; later input changes are ignored.
+    std::array<Slot, slotCount> m_readSlots;
+    bool m_readRequired = true;
     QString m_nextLabel = QStringLiteral("");
     QString m_backLabel;
     bool m_required = true;

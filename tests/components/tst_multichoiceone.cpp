@@ -238,8 +238,20 @@ void TestMultiChoiceOne::inputsReadOnlyOnce()
     f.complete();
     f.widget.setBtn1Label(QStringLiteral("Changed"));
     f.widget.setQuestionLabel(QStringLiteral("Changed"));
+    f.widget.setBtn1ID(999);
+    f.widget.setBtn1Tag(QStringLiteral("changed"));
+    f.widget.setBtn1SkipValue(3);
+    f.widget.setRequired(false);
     QCOMPARE(f.widget.bOne()->text(), QStringLiteral("Answer 1"));
     QCOMPARE(f.widget.q()->text(), QStringLiteral("How was your visit?"));
+    // A tap hands back the answer as it was set up, and Next follows the first required flag.
+    f.widget.bOne()->tap();
+    QCOMPARE(f.widget.aID(), 421);
+    QCOMPARE(f.widget.answerTag(), QStringLiteral("tag1"));
+    QVERIFY(!f.widget.skip());
+    QCOMPARE(f.widget.skipValue(), 0);
+    f.widget.back()->tap();
+    QVERIFY(!f.widget.next()->isVisible());
 }
 
 QTEST_GUILESS_MAIN(TestMultiChoiceOne)
