@@ -202,11 +202,19 @@ void fillListMulti(QObject *widget, const QuestionContext &context)
     revisit(widget, context);
 }
 
+// The text of one of the widget's labels, which exist as soon as the widget does.
+void setLabelText(QObject *widget, const char *name, const QString &text)
+{
+    if (QObject *label = widget->property(name).value<QObject *>())
+        label->setProperty("text", text);
+}
+
 void fillInformation(QObject *widget, const QuestionContext &context)
 {
     set(widget, "qID", context.question.id);
-    set(widget, "heading", context.question.text);
-    set(widget, "detail", context.options.isEmpty() ? QString() : context.options.first().text);
+    setLabelText(widget, "heading", context.question.text);
+    setLabelText(widget, "detail",
+                 context.options.isEmpty() ? QString() : context.options.first().text);
 }
 
 void fillPicture(QObject *widget, const QuestionContext &context)

@@ -2,9 +2,11 @@
 // table, answer capture, and the hand-over of finished responses.
 #include "classes/SQLiteFunctions.h"
 #include "components/controls/Keyboard.h"
+#include "components/controls/LabelControl.h"
 #include "components/controls/TextBoxControl.h"
 #include "components/MultiChoiceOne.h"
 #include "components/QuestionWidgets.h"
+#include "components/ResizableLabel.h"
 #include "DevServerFixture.h"
 #include "ProjectFixture.h"
 #include "services/NetworkAccess.h"
@@ -43,6 +45,29 @@ public:
 
 private:
     TextBoxControl m_textBox{QStringLiteral("textBox")};
+    ButtonControl m_next{QStringLiteral("next")};
+    ButtonControl m_back{QStringLiteral("back")};
+};
+
+// An information page stand-in: its heading and detail are labels, as on the real page.
+class InformationStandIn : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(LabelControl *heading READ heading CONSTANT)
+    Q_PROPERTY(ResizableLabel *detail READ detail CONSTANT)
+    Q_PROPERTY(ButtonControl *next READ next CONSTANT)
+    Q_PROPERTY(ButtonControl *back READ back CONSTANT)
+
+public:
+    using QObject::QObject;
+    LabelControl *heading() { return &m_heading; }
+    ResizableLabel *detail() { return &m_detail; }
+    ButtonControl *next() { return &m_next; }
+    ButtonControl *back() { return &m_back; }
+
+private:
+    LabelControl m_heading{QStringLiteral("heading")};
+    ResizableLabel m_detail{QStringLiteral("detail")};
     ButtonControl m_next{QStringLiteral("next")};
     ButtonControl m_back{QStringLiteral("back")};
 };
@@ -155,6 +180,7 @@ private slots:
     void optionalPassedRecordsZero();
     void freeTextCapture_data();
     void freeTextCapture();
+    void informationPage();
     void freeTextWithoutOptionIsProjectError();
     void projectErrorOnFirstQuestion();
     void serviceChoiceAttributesResponse();
@@ -700,6 +726,52 @@ void TestSurveyHome::freeTextCapture()
     QCOMPARE(*answer, AnswerData(project.questionId(0), project.optionId(0, 0), recorded, ""));
     // The option's skip applies whatever was typed.
     QCOMPARE(run.home->i(), 2);
+}
+
+void TestSurveyHome::informationPage()
+{
+    ProjectFixture project;
+    project.question("mc", "First", ProjectFixture::choices({"A", "B"}));
+    project.question("information", "About this survey",
+                     ProjectFixture::choices({"Your answers are anonymous."}));
+    project.question("mc", "Last", ProjectFixture::choices({"A", "B"}));
+    Runner run(project);
+    QPointer<InformationStandIn> page;
+    run.home->widgetFactory = [&page](const QString &widgetClass, QObject *parent) -> QObject * {
+        if (widgetClass == u"InformationPage")
+            return page = new InformationStandIn(parent);
+        return QuestionWidgets::create(widgetClass, parent);
+    };
+    run.home->start()->tap();
+    run.choose(0);
+    run.next();
+    QVERIFY(page);
+    QCOMPARE(run.home->currentWidget(), page.data());
+    QCOMPARE(page->property("qID").toInt(), project.questionId(1));
+    QCOMPARE(page->heading()->text(), QStringLiteral("About this survey"));
+    QCOMPARE(page->detail()->text(), QStringLiteral("Your answers are anonymous."));
+    QVERIFY(!page->property("backSelected").isValid());
+    QVERIFY(!page->property("backAnswerData").isValid());
+
+    page->next()->tap();
+    QCOMPARE(run.home->i(), 2);
+    QVERIFY(std::holds_alternative<std::monostate>(run.home->answers().value(1)));
+    QCOMPARE(run.home->skipArray().value(1, -1), 0);
+    // Back from the question after it shows the page again.
+    run.back();
+    QCOMPARE(run.home->i(), 1);
+    QVERIFY(page);
+    QCOMPARE(run.home->currentWidget(), page.data());
+    QCOMPARE(page->heading()->text(), QStringLiteral("About this survey"));
+    page->next()->tap();
+    run.choose(1);
+    run.next();
+    QCOMPARE(run.handedOver.size(), 1);
+    const QList<AnswerData> answers = run.handedOver.first().answers();
+    QCOMPARE(answers.size(), 2);
+    QCOMPARE(answers.at(0).questionID, project.questionId(0));
+    QCOMPARE(answers.at(1).questionID, project.questionId(2));
+    QVERIFY(run.settled());
 }
 
 void TestSurveyHome::freeTextWithoutOptionIsProjectError()
