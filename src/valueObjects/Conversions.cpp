@@ -31,9 +31,7 @@ qint32 toWholeNumber(const QJsonValue &value)
         return toWholeNumber(value.toDouble());
     case QJsonValue::String:
         return wholeNumberFromText(value.toString());
-    case QJsonValue::Bool:
-        return value.toBool() ? 1 : 0;
-    default:
+    default: // booleans, objects and arrays are not numbers
         return 0;
     }
 }

@@ -91,7 +91,7 @@ private slots:
         QTest::newRow("numeric text") << QJsonValue("12") << 12;
         QTest::newRow("fractional text") << QJsonValue("12.7") << 12;
         QTest::newRow("non-numeric text") << QJsonValue("x") << 0;
-        QTest::newRow("true") << QJsonValue(true) << 1;
+        QTest::newRow("boolean") << QJsonValue(true) << 0;
         QTest::newRow("too large") << QJsonValue(1e12) << std::numeric_limits<qint32>::max();
     }
     void wholeNumbers()
