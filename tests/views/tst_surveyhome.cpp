@@ -49,6 +49,40 @@ private:
     ButtonControl m_back{QStringLiteral("back")};
 };
 
+// Any other question widget: the inputs arrive as dynamic properties; it has next and back
+// buttons and, like the picture question, four answer tiles.
+class WidgetStandIn : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(ButtonControl *next READ next CONSTANT)
+    Q_PROPERTY(ButtonControl *back READ back CONSTANT)
+    Q_PROPERTY(Control *one READ one CONSTANT)
+    Q_PROPERTY(Control *two READ two CONSTANT)
+    Q_PROPERTY(Control *three READ three CONSTANT)
+    Q_PROPERTY(Control *four READ four CONSTANT)
+
+public:
+    explicit WidgetStandIn(QObject *parent) : QObject(parent)
+    {
+        for (Control *tile : {&m_one, &m_two, &m_three, &m_four})
+            tile->setOpacity(0.2);
+    }
+    ButtonControl *next() { return &m_next; }
+    ButtonControl *back() { return &m_back; }
+    Control *one() { return &m_one; }
+    Control *two() { return &m_two; }
+    Control *three() { return &m_three; }
+    Control *four() { return &m_four; }
+
+private:
+    ButtonControl m_next{QStringLiteral("next")};
+    ButtonControl m_back{QStringLiteral("back")};
+    Control m_one{QStringLiteral("one")};
+    Control m_two{QStringLiteral("two")};
+    Control m_three{QStringLiteral("three")};
+    Control m_four{QStringLiteral("four")};
+};
+
 // An information page stand-in: its heading and detail are labels, as on the real page.
 class InformationStandIn : public QObject
 {
@@ -177,6 +211,8 @@ private slots:
     void answerSlots_data();
     void answerSlots();
     void singleChoiceInputs();
+    void otherRowInputs_data();
+    void otherRowInputs();
     void optionalPassedRecordsZero();
     void freeTextCapture_data();
     void freeTextCapture();
@@ -647,6 +683,128 @@ void TestSurveyHome::singleChoiceInputs()
     QCOMPARE(widget->status(), QStringLiteral("rating"));
     QCOMPARE(widget->bOne()->iconCode(), QStringLiteral("rating,100"));
     QVERIFY(!widget->backSelected());
+}
+
+void TestSurveyHome::otherRowInputs_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QVariantMap>("inputs");
+    QTest::addColumn<QStringList>("absent");
+
+    // The question (id 100, "Question", required) has three options, set in otherRowInputs().
+    const auto row = [](qint32 id, const char *text, qint32 skipValue, const char *tag) {
+        return QVariantMap{{"id", id}, {"text", text}, {"skipValue", skipValue}, {"tag", tag}};
+    };
+    const QVariantMap beta = row(1001, "Beta", 2, "false:10:2:0.5");
+    const QVariantMap empty = row(1002, "", 0, "x");
+    const QVariantMap alpha = row(1003, "Alpha", 1, "12");
+    const auto withoutTag = [](QVariantMap item) {
+        item.remove("tag");
+        return item;
+    };
+    const QVariantMap buttons{
+        {"qID", 100},           {"questionLabel", "Question"}, {"btn1ID", 1001},
+        {"btn1Label", "Beta"},  {"btn1SkipValue", 2},          {"btn2ID", 1002},
+        {"btn2Label", ""},      {"btn2SkipValue", 0},          {"btn3ID", 1003},
+        {"btn3Label", "Alpha"}, {"btn3SkipValue", 1},          {"backSelected", false}};
+    const QVariantMap text{
+        {"qID", 100}, {"qText", "Question"}, {"aID", 1001}, {"backSelected", false}};
+    const QVariantMap scale{{"questionID", 100},
+                            {"questionText", "Question"},
+                            {"answerID", 1001},
+                            {"backSelected", false}};
+    const auto plus = [](QVariantMap map, const QVariantMap &more) {
+        map.insert(more);
+        return map;
+    };
+
+    QTest::newRow("multipleChoiceMulti")
+        << "multipleChoiceMulti"
+        << plus(buttons, {{"nextLabel", "Next"}, {"backLabel", "Back"}, {"required", true}})
+        << QStringList{"btn1Score", "btn1Tag", "skip", "skipValue", "status"};
+    const QVariantMap freeText = plus(
+        text, {{"questionType", "freeText"}, {"skip", true}, {"skipValue", 2}, {"required", true}});
+    QTest::newRow("freeText") << "freeText" << freeText << QStringList{"setting"};
+    QTest::newRow("registerMobile")
+        << "registerMobile"
+        << plus(freeText, {{"questionType", "registerMobile"}, {"setting", "number"}})
+        << QStringList{};
+    QTest::newRow("registerHouseNumber")
+        << "registerHouseNumber"
+        << plus(freeText, {{"questionType", "registerHouseNumber"}, {"setting", "number"}})
+        << QStringList{};
+    QTest::newRow("registerEmail")
+        << "registerEmail"
+        << plus(freeText, {{"questionType", "registerEmail"}, {"setting", "email"}})
+        << QStringList{};
+    QTest::newRow("registerPostCode")
+        << "registerPostCode" << plus(freeText, {{"questionType", "registerPostCode"}})
+        << QStringList{"setting"};
+    QTest::newRow("freeTextScore")
+        << "freeTextScore" << text << QStringList{"required", "skip", "setting"};
+    QTest::newRow("ftc") << "ftc" << plus(text, {{"required", true}})
+                         << QStringList{"skip", "setting"};
+    QTest::newRow("elevenPoint") << "elevenPoint" << scale << QStringList{"useColour", "skip"};
+    QTest::newRow("slider") << "slider"
+                            << plus(scale, {{"useColour", "false"},
+                                            {"maximum", 10.0},
+                                            {"minimum", 2.0},
+                                            {"snapInterval", 0.5}})
+                            << QStringList{"skip"};
+    const QVariantMap list{{"questionID", 100},
+                           {"questionText", "Question"},
+                           {"required", true},
+                           {"backSelected", false}};
+    QTest::newRow("dropDownList") << "dropDownList"
+                                  << plus(list, {{"answers", QVariantList{beta, empty, alpha}}})
+                                  << QStringList{"skip"};
+    // Sorted by text, as text.
+    QTest::newRow("dropDownListService")
+        << "dropDownListService" << plus(list, {{"answers", QVariantList{empty, alpha, beta}}})
+        << QStringList{"skip"};
+    // Options without text left out; no tags.
+    QTest::newRow("dropDownListMulti")
+        << "dropDownListMulti"
+        << plus(list, {{"answers", QVariantList{withoutTag(beta), withoutTag(alpha)}}})
+        << QStringList{"skip"};
+    QTest::newRow("picture") << "picture" << buttons
+                             << QStringList{"btn1Score", "btn1Tag", "nextLabel",
+                                            "required",  "skip",    "status"};
+    QTest::newRow("d") << "d" << plus(text, {{"setting", "date"}}) << QStringList{"required"};
+    QTest::newRow("t") << "t" << plus(text, {{"setting", "time"}}) << QStringList{};
+    QTest::newRow("dt") << "dt" << plus(text, {{"setting", "dateAndTime"}}) << QStringList{};
+}
+
+void TestSurveyHome::otherRowInputs()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QVariantMap, inputs);
+    QFETCH(QStringList, absent);
+    ProjectFixture project;
+    QList<ProjectFixture::Option> options = {
+        {"Beta", QStringLiteral("50"), 2, QStringLiteral("false:10:2:0.5"), 1001},
+        {"", QString(), 0, QStringLiteral("x"), 1002},
+        {"Alpha", QString(), 1, QStringLiteral("12"), 1003}};
+    project.question(keyword, "Question", options, true, "rating");
+    Runner run(project);
+    QPointer<WidgetStandIn> standIn;
+    run.home->widgetFactory = [&standIn](const QString &, QObject *parent) -> QObject * {
+        return standIn = new WidgetStandIn(parent);
+    };
+    run.home->start()->tap();
+    QVERIFY(standIn);
+    QCOMPARE(run.home->currentState(), QStringLiteral("state2"));
+    for (auto input = inputs.cbegin(); input != inputs.cend(); ++input)
+        QCOMPARE(standIn->property(input.key().toLatin1()), input.value());
+    QVERIFY(!standIn->property("backAnswerData").isValid()); // nothing recorded yet
+    for (const QString &name : absent)
+        QVERIFY2(!standIn->property(name.toLatin1()).isValid(), qPrintable(name));
+    // The picture question's buttons and tiles once it is placed.
+    const bool picture = keyword == u"picture";
+    QCOMPARE(standIn->next()->text(), picture ? QStringLiteral("Next") : QString());
+    QCOMPARE(standIn->back()->text(), picture ? QStringLiteral("Back") : QString());
+    QCOMPARE(standIn->next()->isVisible(), !picture);
+    QCOMPARE(standIn->four()->opacity(), picture ? 1.0 : 0.2);
 }
 
 void TestSurveyHome::optionalPassedRecordsZero()
