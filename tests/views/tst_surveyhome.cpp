@@ -214,6 +214,8 @@ private slots:
     void otherRowInputs_data();
     void otherRowInputs();
     void optionalPassedRecordsZero();
+    void captureTable_data();
+    void captureTable();
     void freeTextCapture_data();
     void freeTextCapture();
     void informationPage();
@@ -820,6 +822,92 @@ void TestSurveyHome::optionalPassedRecordsZero()
     QVERIFY(answer);
     QCOMPARE(*answer, AnswerData(project.questionId(0), 0, "", ""));
     QCOMPARE(run.home->skipArray().value(0), 0);
+}
+
+void TestSurveyHome::captureTable_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<bool>("isList");
+    QTest::addColumn<QList<AnswerData>>("answers");
+    QTest::addColumn<bool>("skipFromWidget");
+    QTest::addColumn<bool>("serviceRule");
+
+    // The stand-in carries every output name (see captureTable()); each row reads its own.
+    const AnswerData choice(100, 1001, "", "");
+    const QList<AnswerData> chosen = {AnswerData(100, 3, "", ""), AnswerData(100, 1, "", "")};
+    const QList<AnswerData> listed = {AnswerData(200, 3, "", ""), AnswerData(200, 1, "", "")};
+    for (const char *keyword : {"multipleChoice", "mc", "fft", "Multiple Choice", "_fft"})
+        QTest::newRow(keyword) << keyword << true << false << QList<AnswerData>{choice} << true
+                               << false;
+    QTest::newRow("multipleChoiceService")
+        << "multipleChoiceService" << true << false
+        << QList<AnswerData>{AnswerData(100, 1001, "", "12")} << true << true;
+    for (const char *keyword : {"multipleChoiceMulti", "mcm"})
+        QTest::newRow(keyword) << keyword << true << true << chosen << true << false;
+    for (const char *keyword : {"freeText", "identifier", "registerPostCode"})
+        QTest::newRow(keyword) << keyword << true << false
+                               << QList<AnswerData>{AnswerData(100, 1001, "12", "")} << true
+                               << false;
+    for (const char *keyword : {"freeTextScore", "freeTextConfirm", "ftc"})
+        QTest::newRow(keyword) << keyword << true << false
+                               << QList<AnswerData>{AnswerData(100, 1001, "12", "Positive")}
+                               << false << false;
+    for (const char *keyword : {"elevenPoint", "slider"})
+        QTest::newRow(keyword) << keyword << true << false
+                               << QList<AnswerData>{AnswerData(200, 2001, "7", "")} << false
+                               << false;
+    QTest::newRow("dropDownList") << "dropDownList" << true << false
+                                  << QList<AnswerData>{AnswerData(200, 2001, "", "")} << true
+                                  << false;
+    QTest::newRow("dropDownListService")
+        << "dropDownListService" << true << false
+        << QList<AnswerData>{AnswerData(200, 2001, "", "12")} << true << true;
+    QTest::newRow("dropDownListMulti")
+        << "dropDownListMulti" << true << true << listed << true << false;
+    QTest::newRow("picture") << "picture" << true << false << QList<AnswerData>{choice} << true
+                             << false;
+    QTest::newRow("information") << "information" << false << false << QList<AnswerData>{} << false
+                                 << false;
+    for (const char *keyword : {"d", "t", "dt"})
+        QTest::newRow(keyword) << keyword << true << false
+                               << QList<AnswerData>{AnswerData(100, 1001, "7", "")} << false
+                               << false;
+}
+
+void TestSurveyHome::captureTable()
+{
+    QFETCH(QString, keyword);
+    QFETCH(bool, recorded);
+    QFETCH(bool, isList);
+    QFETCH(QList<AnswerData>, answers);
+    QFETCH(bool, skipFromWidget);
+    QFETCH(bool, serviceRule);
+    FreeTextStandIn widget;
+    const QVariantMap outputs{{"qID", 100},        {"aID", 1001},
+                              {"questionID", 200}, {"answerID", 2001},
+                              {"answerTag", "12"}, {"aTag", "Positive"},
+                              {"answerText", "7"}, {"answerIDArray", QVariantList{3, 1}},
+                              {"skip", true},      {"skipValue", 2}};
+    for (auto output = outputs.cbegin(); output != outputs.cend(); ++output)
+        widget.setProperty(output.key().toLatin1(), output.value());
+    widget.textBox()->type(QStringLiteral("1,2"));
+
+    const SurveyHomeCapture::Capture captured = SurveyHomeCapture::capture(&widget, keyword);
+    QCOMPARE(captured.recorded, recorded);
+    if (isList) {
+        QVERIFY(std::holds_alternative<QList<AnswerData>>(captured.slot));
+        QCOMPARE(std::get<QList<AnswerData>>(captured.slot), answers);
+    } else if (recorded) {
+        QVERIFY(std::holds_alternative<AnswerData>(captured.slot));
+        QCOMPARE(std::get<AnswerData>(captured.slot), answers.first());
+    }
+    QCOMPARE(captured.skipFromWidget, skipFromWidget);
+    QCOMPARE(captured.skip, skipFromWidget);
+    QCOMPARE(captured.skipValue, skipFromWidget ? 2 : 0);
+    QCOMPARE(captured.serviceRule, serviceRule);
+    if (serviceRule)
+        QCOMPARE(captured.serviceTag, QStringLiteral("12"));
 }
 
 void TestSurveyHome::freeTextCapture_data()
