@@ -178,45 +178,42 @@ bool insertProject(SqliteStatement &statement, const QJsonObject &project)
 
 void SQLiteFunctions::saveProjectObjectToDB(const QJsonObject &project, const QString &fileName)
 {
-    SqliteConnection connection;
-    if (!connection.open(fileName))
-        return;
-    SqliteTransaction transaction(connection);
-    if (!transaction.isActive())
-        return;
-    SqliteStatement projectInsert = connection.prepare(insertProjectSql);
-    SqliteStatement questionInsert =
-        connection.prepare(insertQuestionSql, SQLITE_PREPARE_PERSISTENT);
-    SqliteStatement answerInsert = connection.prepare(insertAnswerSql, SQLITE_PREPARE_PERSISTENT);
-    if (!projectInsert.isValid() || !questionInsert.isValid() || !answerInsert.isValid())
-        return;
+    StoreHelpers::inTransaction(fileName, [&](SqliteConnection &connection) {
+        SqliteStatement projectInsert = connection.prepare(insertProjectSql);
+        SqliteStatement questionInsert =
+            connection.prepare(insertQuestionSql, SQLITE_PREPARE_PERSISTENT);
+        SqliteStatement answerInsert =
+            connection.prepare(insertAnswerSql, SQLITE_PREPARE_PERSISTENT);
+        if (!projectInsert.isValid() || !questionInsert.isValid() || !answerInsert.isValid())
+            return false;
 
-    // Any failed row rolls the whole project back: a project is stored whole or not at all.
-    if (!insertProject(projectInsert, project))
-        return;
-    const qint32 projectId = toWholeNumber(project.value(QLatin1String("id")));
-    const QJsonArray questions = project.value(QLatin1String("questions")).toArray();
-    for (const QJsonValue &questionValue : questions) {
-        if (!questionValue.isObject()) {
-            qCWarning(lcStore) << "skipping a question that is not an object in project"
-                               << projectId;
-            continue;
-        }
-        const QJsonObject question = questionValue.toObject();
-        if (!insertQuestion(questionInsert, question, projectId))
-            return;
-        const QJsonArray answers = question.value(QLatin1String("answers")).toArray();
-        for (const QJsonValue &answerValue : answers) {
-            if (!answerValue.isObject()) {
+        // Any failed row rolls the whole project back: a project is stored whole or not at all.
+        if (!insertProject(projectInsert, project))
+            return false;
+        const qint32 projectId = toWholeNumber(project.value(QLatin1String("id")));
+        const QJsonArray questions = project.value(QLatin1String("questions")).toArray();
+        for (const QJsonValue &questionValue : questions) {
+            if (!questionValue.isObject()) {
                 qCWarning(lcStore)
-                    << "skipping an answer that is not an object in project" << projectId;
+                    << "skipping a question that is not an object in project" << projectId;
                 continue;
             }
-            if (!insertAnswer(answerInsert, answerValue.toObject()))
-                return;
+            const QJsonObject question = questionValue.toObject();
+            if (!insertQuestion(questionInsert, question, projectId))
+                return false;
+            const QJsonArray answers = question.value(QLatin1String("answers")).toArray();
+            for (const QJsonValue &answerValue : answers) {
+                if (!answerValue.isObject()) {
+                    qCWarning(lcStore)
+                        << "skipping an answer that is not an object in project" << projectId;
+                    continue;
+                }
+                if (!insertAnswer(answerInsert, answerValue.toObject()))
+                    return false;
+            }
         }
-    }
-    transaction.commit();
+        return true;
+    });
 }
 
 QList<ProjectPtr> SQLiteFunctions::readProjects(const QString &fileName)

@@ -35,62 +35,57 @@ const QString responseDemographicsSql = QStringLiteral(
 
 } // namespace
 
-void SQLiteFunctions::saveToDB(const PackageData &package, const QString &fileName)
+bool SQLiteFunctions::saveToDB(const PackageData &package, const QString &fileName)
 {
-    SqliteConnection connection;
-    if (!connection.open(fileName))
-        return;
-    SqliteTransaction transaction(connection);
-    if (!transaction.isActive())
-        return;
+    return StoreHelpers::inTransaction(fileName, [&](SqliteConnection &connection) {
+        // The unique id is always a text (never null), so deleteUploaded can always match it.
+        SqliteStatement header = connection.prepare(insertResponseSql);
+        if (!header.isValid())
+            return false;
+        const ResponseData &response = package.responseData;
+        header.bindInteger(":seID", response.serviceID);
+        header.bindInteger(":suID", response.surveyID);
+        header.bindInteger(":dID", response.deviceID);
+        header.bindText(":start", response.startDate);
+        header.bindText(":finish", response.finishDate);
+        header.bindNonNullText(":uID", package.uniqueID);
+        if (!header.execute())
+            return false;
 
-    // The unique id is always a text (never null), so deleteUploaded can always match it.
-    SqliteStatement header = connection.prepare(insertResponseSql);
-    if (!header.isValid())
-        return;
-    const ResponseData &response = package.responseData;
-    header.bindInteger(":seID", response.serviceID);
-    header.bindInteger(":suID", response.surveyID);
-    header.bindInteger(":dID", response.deviceID);
-    header.bindText(":start", response.startDate);
-    header.bindText(":finish", response.finishDate);
-    header.bindNonNullText(":uID", package.uniqueID);
-    if (!header.execute())
-        return;
-
-    const QList<AnswerData> answers = package.answers();
-    if (!answers.isEmpty()) {
-        SqliteStatement insert = connection.prepare(insertAnswerSql, SQLITE_PREPARE_PERSISTENT);
-        if (!insert.isValid())
-            return;
-        insert.bindNonNullText(1, package.uniqueID);
-        for (const AnswerData &answer : answers) {
-            insert.bindInteger(2, answer.questionID);
-            insert.bindInteger(3, answer.answerID);
-            insert.bindText(4, answer.answerText);
-            insert.bindText(5, answer.answerTag);
-            // A failed row rolls the whole response back: it is stored whole or not at all.
-            if (!insert.execute())
-                return;
+        const QList<AnswerData> answers = package.answers();
+        if (!answers.isEmpty()) {
+            SqliteStatement insert = connection.prepare(insertAnswerSql, SQLITE_PREPARE_PERSISTENT);
+            if (!insert.isValid())
+                return false;
+            insert.bindNonNullText(1, package.uniqueID);
+            for (const AnswerData &answer : answers) {
+                insert.bindInteger(2, answer.questionID);
+                insert.bindInteger(3, answer.answerID);
+                insert.bindText(4, answer.answerText);
+                insert.bindText(5, answer.answerTag);
+                // A failed row rolls the whole response back: it is stored whole or not at all.
+                if (!insert.execute())
+                    return false;
+            }
         }
-    }
 
-    if (package.demographicData) {
-        const DemographicData &demographics = *package.demographicData;
-        // Inside the transaction: the upgrade is kept only with the response it was made for.
-        SchemaUpgrade::ensureDisabilityColumn(connection);
-        SqliteStatement insert = connection.prepare(insertDemographicsSql);
-        if (!insert.isValid())
-            return;
-        insert.bindNonNullText(":unique_id", package.uniqueID);
-        insert.bindText(":gender", demographics.gender);
-        insert.bindText(":age", demographics.age);
-        insert.bindText(":ethnicity", demographics.ethnicity);
-        insert.bindText(":disability", demographics.disability);
-        if (!insert.execute())
-            return;
-    }
-    transaction.commit();
+        if (package.demographicData) {
+            const DemographicData &demographics = *package.demographicData;
+            // Inside the transaction: the upgrade is kept only with the response it was made for.
+            SchemaUpgrade::ensureDisabilityColumn(connection);
+            SqliteStatement insert = connection.prepare(insertDemographicsSql);
+            if (!insert.isValid())
+                return false;
+            insert.bindNonNullText(":unique_id", package.uniqueID);
+            insert.bindText(":gender", demographics.gender);
+            insert.bindText(":age", demographics.age);
+            insert.bindText(":ethnicity", demographics.ethnicity);
+            insert.bindText(":disability", demographics.disability);
+            if (!insert.execute())
+                return false;
+        }
+        return true;
+    });
 }
 
 std::optional<PackageData> SQLiteFunctions::uploadFromTable(const QString &fileName)

@@ -14,7 +14,8 @@
 
 // Every read and write of the local survey database. Each operation opens its own connection
 // to the named file in the private storage directory, runs synchronously and closes it before
-// returning. Failures are never thrown to callers: reads return empty results, writes nothing.
+// returning. Failures are never thrown to callers: reads return empty results, writes nothing,
+// except saveToDB, which says whether the response was committed (a response must never be lost).
 class SQLiteFunctions
 {
 public:
@@ -45,7 +46,8 @@ public:
     static void deleteKeys(const QString &fileName);
 
     // Responses waiting for upload.
-    static void saveToDB(const PackageData &package, const QString &fileName);
+    // True when the response was committed; false leaves nothing of it in the file.
+    static bool saveToDB(const PackageData &package, const QString &fileName);
     static std::optional<PackageData> uploadFromTable(const QString &fileName);
     static void deleteUploaded(const QString &uniqueId, const QString &fileName);
     static qint32 getStoredRecords(const QString &fileName);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <utility>
 
 // Small pieces shared by the store operations.
 namespace StoreHelpers {
@@ -32,6 +33,22 @@ inline QList<QVariantMap> readRows(const QString &fileName, const QString &sql)
     bool ok = false;
     QList<QVariantMap> rows = statement.readAll(&ok);
     return ok ? rows : QList<QVariantMap>{};
+}
+
+// Opens the file, begins a transaction and runs write(connection): commits when it returns true,
+// rolls back otherwise (also when it returns early), so a save is stored whole or not at all.
+// True only when the commit took.
+template <typename Write> bool inTransaction(const QString &fileName, Write &&write)
+{
+    SqliteConnection connection;
+    if (!connection.open(fileName))
+        return false;
+    SqliteTransaction transaction(connection);
+    if (!transaction.isActive())
+        return false;
+    if (!std::forward<Write>(write)(connection))
+        return false;
+    return transaction.commit();
 }
 
 } // namespace StoreHelpers

@@ -29,42 +29,33 @@ void saveLinks(const QString &fileName, const QString &head, const QString &firs
     const QList<CompoundInsert::Link> &links = collector.links();
     if (links.isEmpty())
         return;
-    SqliteConnection connection;
-    if (!connection.open(fileName))
-        return;
-    SqliteTransaction transaction(connection);
-    if (!transaction.isActive())
-        return;
-    if (CompoundInsert::insertLinks(connection, head, firstTerm, links))
-        transaction.commit();
+    StoreHelpers::inTransaction(fileName, [&](SqliteConnection &connection) {
+        return CompoundInsert::insertLinks(connection, head, firstTerm, links);
+    });
 }
 
 } // namespace
 
 void SQLiteFunctions::savePointStructure(const QJsonArray &points, const QString &fileName)
 {
-    SqliteConnection connection;
-    if (!connection.open(fileName))
-        return;
-    SqliteTransaction transaction(connection);
-    if (!transaction.isActive())
-        return;
-    SqliteStatement insert = connection.prepare(insertPointSql, SQLITE_PREPARE_PERSISTENT);
-    if (!insert.isValid())
-        return;
-    for (const QJsonValue &value : points) {
-        if (!value.isObject()) {
-            qCWarning(lcStore) << "skipping a point that is not an object";
-            continue;
+    StoreHelpers::inTransaction(fileName, [&](SqliteConnection &connection) {
+        SqliteStatement insert = connection.prepare(insertPointSql, SQLITE_PREPARE_PERSISTENT);
+        if (!insert.isValid())
+            return false;
+        for (const QJsonValue &value : points) {
+            if (!value.isObject()) {
+                qCWarning(lcStore) << "skipping a point that is not an object";
+                continue;
+            }
+            const QJsonObject point = value.toObject();
+            insert.bindJson(1, point.value(QLatin1String("parent_id")));
+            insert.bindJson(2, point.value(QLatin1String("id")));
+            insert.bindJson(3, point.value(QLatin1String("name")));
+            if (!insert.execute())
+                return false;
         }
-        const QJsonObject point = value.toObject();
-        insert.bindJson(1, point.value(QLatin1String("parent_id")));
-        insert.bindJson(2, point.value(QLatin1String("id")));
-        insert.bindJson(3, point.value(QLatin1String("name")));
-        if (!insert.execute())
-            return;
-    }
-    transaction.commit();
+        return true;
+    });
 }
 
 QList<SQLiteFunctions::Row> SQLiteFunctions::readPointStructure(const QString &fileName)
@@ -94,28 +85,25 @@ void SQLiteFunctions::saveProjectPoint(const QJsonArray &pointLinks, const QStri
 {
     if (pointLinks.isEmpty())
         return;
-    SqliteConnection connection;
-    if (!connection.open(fileName))
-        return;
-    SqliteTransaction transaction(connection);
-    if (!transaction.isActive())
-        return;
-    SqliteStatement insert = connection.prepare(insertPointProjectSql, SQLITE_PREPARE_PERSISTENT);
-    if (!insert.isValid())
-        return;
-    for (const QJsonValue &link : pointLinks) {
-        const QJsonValue pivotValue = link.toObject().value(QLatin1String("pivot"));
-        if (!pivotValue.isObject()) {
-            qCWarning(lcStore) << "skipping a project point link without a pivot";
-            continue;
+    StoreHelpers::inTransaction(fileName, [&](SqliteConnection &connection) {
+        SqliteStatement insert =
+            connection.prepare(insertPointProjectSql, SQLITE_PREPARE_PERSISTENT);
+        if (!insert.isValid())
+            return false;
+        for (const QJsonValue &link : pointLinks) {
+            const QJsonValue pivotValue = link.toObject().value(QLatin1String("pivot"));
+            if (!pivotValue.isObject()) {
+                qCWarning(lcStore) << "skipping a project point link without a pivot";
+                continue;
+            }
+            const QJsonObject pivot = pivotValue.toObject();
+            insert.bindJson(1, pivot.value(QLatin1String("point_id")));
+            insert.bindJson(2, pivot.value(QLatin1String("project_id")));
+            if (!insert.execute())
+                return false;
         }
-        const QJsonObject pivot = pivotValue.toObject();
-        insert.bindJson(1, pivot.value(QLatin1String("point_id")));
-        insert.bindJson(2, pivot.value(QLatin1String("project_id")));
-        if (!insert.execute())
-            return;
-    }
-    transaction.commit();
+        return true;
+    });
 }
 
 QList<SQLiteFunctions::Row> SQLiteFunctions::readPointProjectStructure(const QString &fileName)

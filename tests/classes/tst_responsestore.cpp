@@ -4,6 +4,7 @@
 #include "StoreProbe.h"
 #include "TempStorage.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
@@ -194,6 +195,9 @@ private slots:
             << "refused";
         QTest::newRow("answers table missing") << "DROP TABLE QuestionAnswers;"
                                                << "no such table: QuestionAnswers";
+        QTest::newRow("header refused") << "CREATE TRIGGER refuse BEFORE INSERT ON Response "
+                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                                        << "refused";
         QTest::newRow("demographics refused")
             << "CREATE TRIGGER refuse BEFORE INSERT ON Demographics "
                "BEGIN SELECT RAISE(ABORT, 'refused'); END;"
@@ -205,14 +209,14 @@ private slots:
         QFETCH(QString, sabotage);
         QFETCH(QString, message);
         const PackageData earlier = response("E-1", 1, answerSlots({AnswerData(1, 11, "", "")}));
-        SQLiteFunctions::saveToDB(earlier, db);
+        QVERIFY(SQLiteFunctions::saveToDB(earlier, db));
         QVERIFY(exec(db, sabotage));
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(message));
-        SQLiteFunctions::saveToDB(
+        QVERIFY(!SQLiteFunctions::saveToDB(
             response("F-1", 2, answerSlots({AnswerData(1, 21, "", ""), AnswerData(2, 22, "", "")}),
                      DemographicData()),
-            db);
+            db));
 
         for (const QString &table : collectedTables) {
             const auto found = rows(db, QStringLiteral("SELECT count(*) AS n FROM %1 WHERE "
@@ -221,6 +225,22 @@ private slots:
             if (!found.isEmpty())
                 QCOMPARE(found.first().value("n").toInt(), 0);
         }
+        QCOMPARE(SQLiteFunctions::getStoredRecords(db), 1);
+    }
+
+    void damagedFileRefusesTheSave()
+    {
+        QFile file(m_storage->filePath(db));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a database"));
+        QVERIFY(!SQLiteFunctions::saveToDB(response("D-1", 1, {}), db));
+
+        // Once the file is usable again the same response is stored, once.
+        QVERIFY(QFile::remove(m_storage->filePath(db)));
+        CreateSQLiteTables::createTables(db);
+        QVERIFY(SQLiteFunctions::saveToDB(response("D-1", 1, {}), db));
         QCOMPARE(SQLiteFunctions::getStoredRecords(db), 1);
     }
 
