@@ -36,13 +36,39 @@ ResponseUploader::~ResponseUploader()
         m_loopReply->abort();
         m_loopReply->deleteLater();
     }
-    // A live send still out has not been accepted: keep the response rather than lose it.
+    // A live send still out has not been accepted: store the response rather than lose it,
+    // after those already waiting in memory.
     for (auto it = m_liveReplies.begin(); it != m_liveReplies.end(); ++it) {
         it.key()->disconnect(this);
         it.key()->abort();
         it.key()->deleteLater();
-        SQLiteFunctions::saveToDB(it.value(), databaseFileName);
+        m_pendingStores.append(it.value());
     }
+    m_liveReplies.clear();
+    // Last chance: each is tried, so one the file refuses does not keep the others out.
+    for (const PackageData &package : std::as_const(m_pendingStores))
+        if (!SQLiteFunctions::saveToDB(package, databaseFileName))
+            qCWarning(lcNet) << "a finished response could not be stored and is lost:"
+                             << package.uniqueID;
+}
+
+bool ResponseUploader::storePending()
+{
+    while (!m_pendingStores.isEmpty()) {
+        if (!SQLiteFunctions::saveToDB(m_pendingStores.first(), databaseFileName)) {
+            qCWarning(lcNet) << "the store still refuses the responses kept in memory:"
+                             << m_pendingStores.size();
+            return false;
+        }
+        m_pendingStores.removeFirst();
+    }
+    return true;
+}
+
+bool ResponseUploader::storeRefused(const PackageData &package)
+{
+    m_pendingStores.append(package);
+    return storePending();
 }
 
 void ResponseUploader::setSettings(const Settings &settings)
@@ -123,6 +149,8 @@ QNetworkReply *ResponseUploader::post(const PackageData &package)
 void ResponseUploader::uploadFromSQLiteDB()
 {
     ++m_steps;
+    // Before the loop reads the store, so a kept response goes out in its turn.
+    storePending();
     if (m_loopReply)
         return; // its result continues the loop
     const std::optional<PackageData> package = SQLiteFunctions::uploadFromTable(databaseFileName);
@@ -177,8 +205,8 @@ void ResponseUploader::sendOffData(const PackageData &package)
 {
     QNetworkReply *reply = post(package);
     if (!reply) {
-        qCWarning(lcNet) << "live send without network access; response stored";
-        SQLiteFunctions::saveToDB(package, databaseFileName);
+        qCWarning(lcNet) << "live send without network access";
+        storeRefused(package);
         // Reported on the next turn, as a fault of a real request would be.
         QTimer::singleShot(0, this, [this, uniqueID = package.uniqueID] {
             emit liveSendRefused(uniqueID, 0);
@@ -196,8 +224,8 @@ void ResponseUploader::liveReplyFinished(QNetworkReply *reply)
     const PackageData package = m_liveReplies.take(reply);
     const HttpOutcome outcome = HttpService::outcomeOf(reply);
     if (!outcome.ok) {
-        qCWarning(lcNet) << "live send failed, response stored:" << outcome.errorText;
-        SQLiteFunctions::saveToDB(package, databaseFileName);
+        qCWarning(lcNet) << "live send failed:" << outcome.errorText;
+        storeRefused(package);
         emit liveSendRefused(package.uniqueID, outcome.httpStatus);
         emit dataNotSent(outcome.httpStatus);
         return;

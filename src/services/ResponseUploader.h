@@ -26,7 +26,9 @@
 // (loopFinished) or one fails (dataNotSent; the response stays first in line). While one of
 // its uploads is in flight, starting the loop again sends nothing more: the in-flight upload's
 // result continues it. The live send (sendOffData) sends a response that was never stored;
-// only its fault stores it (saveToDB), once.
+// only its fault stores it (saveToDB), once. When storing fails (full disk, damaged file) the
+// response is kept in memory and stored, in order, before each later step of the loop, so it is
+// never lost while the uploader lives and never stored twice.
 //
 // collectorid and userid are read from the set-up record at the time of sending.
 class ResponseUploader : public QObject
@@ -60,6 +62,8 @@ public:
     bool loopUploadInFlight() const { return !m_loopReply.isNull(); }
     // Live sends in flight.
     int liveSendsInFlight() const { return int(m_liveReplies.size()); }
+    // Refused responses that could not be stored yet, kept in memory until the store takes them.
+    int pendingStores() const { return int(m_pendingStores.size()); }
 
     // The request parameters, in the order they are sent.
     static FormParameters surveyForm(const PackageData &package, qint32 collectorID, qint32 userID);
@@ -73,9 +77,13 @@ public:
     static QString appAnswers(const QList<AnswerData> &answers);
 
 public slots:
-    // One step of the loop: sends the oldest stored response, or emits loopFinished when none
-    // is stored. Does nothing while an upload of the loop is in flight.
+    // One step of the loop: first stores any response still kept in memory, then sends the
+    // oldest stored response, or emits loopFinished when none is stored. Sends nothing while an
+    // upload of the loop is in flight.
     void uploadFromSQLiteDB();
+    // Stores the kept responses, oldest first, stopping at the first that still fails. True when
+    // none is left in memory.
+    bool storePending();
     // The live send of a response that has just ended (not stored first).
     void sendOffData(const PackageData &package);
 
@@ -89,7 +97,8 @@ signals:
     // The loop found nothing (more) to send.
     void loopFinished();
     void liveSendAccepted(const QString &uniqueID);
-    // The refused response has already been stored.
+    // The refused response has already been stored, or is kept in memory (pendingStores) when
+    // the store failed.
     void liveSendRefused(const QString &uniqueID, int httpStatus);
     // A stored response was accepted and deleted.
     void storedUploadAccepted(const QString &uniqueID);
@@ -98,6 +107,8 @@ private:
     QNetworkReply *post(const PackageData &package);
     void loopReplyFinished(QNetworkReply *reply, const QString &uniqueID);
     void liveReplyFinished(QNetworkReply *reply);
+    // Stores a refused response after any kept before it; keeps it when that fails.
+    bool storeRefused(const PackageData &package);
 
     Form m_form;
     QPointer<QNetworkAccessManager> m_manager;
@@ -108,5 +119,6 @@ private:
     std::optional<QString> m_lastDeleted;
     QPointer<QNetworkReply> m_loopReply;
     QHash<QNetworkReply *, PackageData> m_liveReplies;
+    QList<PackageData> m_pendingStores;
     quint64 m_steps = 0;
 };

@@ -35,7 +35,9 @@ void SurveyHome::uploadFromSQLiteDB()
 
 void SurveyHome::dataSent()
 {
-    m_uploadTimer->stop();
+    // A response the store refused is still only in memory: the retries go on until it is stored.
+    if (m_sendData->pendingStores() == 0)
+        m_uploadTimer->stop();
     setOnlineStatus(true);
     // The uploader has deleted an accepted stored response; it continues its loop itself.
     if (m_currentState == u"state6" && m_setupData && m_setupData->surveyType() == u"audit")

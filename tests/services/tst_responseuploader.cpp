@@ -11,6 +11,7 @@
 #include "StoreProbe.h"
 #include "TempStorage.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -445,6 +446,152 @@ private slots:
         upload.reset();
         QCOMPARE(SQLiteFunctions::getStoredRecords(db), 1);
         QCOMPARE(SQLiteFunctions::uploadFromTable(db)->uniqueID, uuid(9));
+    }
+
+    // The obstacles a real file puts in the way of storing a refused response, and how each is
+    // cleared again.
+    void refusedResponseTheStoreCannotTakeIsKept_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("removal");
+        QTest::addColumn<bool>("storeBeforeTheLoop");
+        const QString full =
+            QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON Response "
+                           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
+        const QString halfWay =
+            QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON QuestionAnswers "
+                           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
+        const QString drop = QStringLiteral("DROP TRIGGER full;");
+        QTest::newRow("header refused, stored by the next loop") << full << drop << false;
+        QTest::newRow("header refused, stored on its own") << full << drop << true;
+        QTest::newRow("answers refused half-way") << halfWay << drop << false;
+        QTest::newRow("damaged file") << QString() << QString() << false;
+    }
+
+    void refusedResponseTheStoreCannotTakeIsKept()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, removal);
+        QFETCH(bool, storeBeforeTheLoop);
+        const QString file = m_storage->filePath(db);
+        if (obstacle.isEmpty()) {
+            QFile damaged(file);
+            QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            damaged.write(QByteArray(4096, 'x'));
+        } else {
+            QVERIFY(StoreProbe::exec(db, obstacle));
+        }
+        const PackageData first =
+            package(uuid(1), {AnswerData(1002, 5001, "", "")}, DemographicData("Female"));
+        const PackageData second = package(uuid(2), {AnswerData(1002, 5002, "", "")});
+
+        m_server.failNext(surveyPath, 503, 2);
+        auto upload = uploader(ResponseUploader::Form::Survey);
+        QSignalSpy refused(upload.get(), &ResponseUploader::liveSendRefused);
+        QSignalSpy faults(upload.get(), &ResponseUploader::dataNotSent);
+        QSignalSpy finished(upload.get(), &ResponseUploader::loopFinished);
+        upload->sendOffData(first);
+        QVERIFY(refused.wait());
+        upload->sendOffData(second);
+        QVERIFY(refused.wait());
+        QCOMPARE(faults.size(), 2);
+        QCOMPARE(upload->pendingStores(), 2);
+
+        // Still refused: the loop finds nothing stored and keeps both in memory.
+        upload->uploadFromSQLiteDB();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(upload->pendingStores(), 2);
+        QVERIFY(m_server.uploads().isEmpty());
+
+        if (obstacle.isEmpty()) {
+            QVERIFY(QFile::remove(file));
+            CreateSQLiteTables::createTables(db);
+        } else {
+            QVERIFY(StoreProbe::exec(db, removal));
+            for (const char *table : {"Response", "QuestionAnswers", "Demographics"})
+                QCOMPARE(StoreProbe::count(db, table), 0);
+        }
+
+        if (storeBeforeTheLoop) {
+            QVERIFY(upload->storePending());
+            QCOMPARE(upload->pendingStores(), 0);
+            QCOMPARE(SQLiteFunctions::getStoredRecords(db), 2);
+            const auto stored = SQLiteFunctions::uploadFromTable(db);
+            QVERIFY(stored);
+            QCOMPARE(stored->uniqueID, uuid(1));
+            QCOMPARE(stored->answers(), first.answers());
+            QCOMPARE(stored->demographicData, first.demographicData);
+            // Nothing is left to store a second time.
+            QVERIFY(upload->storePending());
+            QCOMPARE(SQLiteFunctions::getStoredRecords(db), 2);
+        }
+
+        upload->uploadFromSQLiteDB();
+        QVERIFY(finished.wait());
+        QVERIFY(waitUntil([&] { return idle(*upload); }));
+        QCOMPARE(upload->pendingStores(), 0);
+        QCOMPARE(SQLiteFunctions::getStoredRecords(db), 0);
+        const auto uploads = m_server.uploads();
+        QCOMPARE(uuidsOf(uploads), (QStringList{uuid(1), uuid(2)}));
+        for (const ReceivedUpload &received : uploads)
+            QVERIFY(!received.duplicate);
+        QCOMPARE(uploads.first().value(QStringLiteral("demographicData")),
+                 first.demographicData->toString());
+        QCOMPARE(uploads.at(1).value(QStringLiteral("responses")),
+                 QStringLiteral(R"([{"answer_id":5002,"text":"","status":""}])"));
+
+        // A later start sends neither again.
+        upload->uploadFromSQLiteDB();
+        QCOMPARE(finished.size(), 3);
+        QCOMPARE(m_server.uploads().size(), 2);
+    }
+
+    void keptResponsesAreStoredWhenTheUploaderGoes_data()
+    {
+        QTest::addColumn<bool>("storeUsableAgain");
+        QTest::newRow("store usable again") << true;
+        QTest::newRow("store still refusing") << false;
+    }
+
+    void keptResponsesAreStoredWhenTheUploaderGoes()
+    {
+        QFETCH(bool, storeUsableAgain);
+        QVERIFY(StoreProbe::exec(db,
+                                 "CREATE TRIGGER full BEFORE INSERT ON Response "
+                                 "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"));
+        m_server.failNext(surveyPath, 503, 1);
+        auto upload = uploader(ResponseUploader::Form::Survey);
+        QSignalSpy refused(upload.get(), &ResponseUploader::liveSendRefused);
+        upload->sendOffData(package(uuid(1)));
+        QVERIFY(refused.wait());
+        QCOMPARE(upload->pendingStores(), 1);
+
+        // A second live send is still out when the uploader goes.
+        FaultRule hang;
+        hang.kind = FaultRule::Kind::Hang;
+        hang.path = surveyPath;
+        m_server.addFault(hang);
+        upload->sendOffData(package(uuid(2)));
+        QVERIFY(waitUntil([&] { return m_server.requestsTo(surveyPath).size() == 2; }));
+
+        if (storeUsableAgain) {
+            QVERIFY(StoreProbe::exec(db, "DROP TRIGGER full;"));
+        } else {
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression("could not be stored and is lost:.*" + uuid(1)));
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression("could not be stored and is lost:.*" + uuid(2)));
+        }
+        upload.reset();
+        if (!storeUsableAgain) {
+            QCOMPARE(StoreProbe::count(db, "Response"), 0);
+            return;
+        }
+        QCOMPARE(SQLiteFunctions::getStoredRecords(db), 2);
+        // The one kept longer is first in line.
+        QCOMPARE(SQLiteFunctions::uploadFromTable(db)->uniqueID, uuid(1));
+        SQLiteFunctions::deleteUploaded(uuid(1), db);
+        QCOMPARE(SQLiteFunctions::uploadFromTable(db)->uniqueID, uuid(2));
     }
 
     void acceptedButStillStoredEndsTheLoop_data()
