@@ -12,6 +12,7 @@
 #include "services/NetworkAccess.h"
 #include "services/ResponseUploader.h"
 #include "services/UpdateProjectService.h"
+#include "StoreProbe.h"
 #include "TempStorage.h"
 #include "views/SurveyHome.h"
 #include "views/SurveyHomeCapture.h"
@@ -232,6 +233,7 @@ private slots:
     void finishPreparesUpdateCheck();
     void refusedSendIsStored();
     void acceptedSendAndStoredUploads();
+    void refusedSendTheStoreCannotTakeIsStoredLater();
     void picturesDownloadedAtInit();
     void demographicPages();
     void demographicsWithoutPagesEndsResponse();
@@ -1325,6 +1327,58 @@ void TestSurveyHome::acceptedSendAndStoredUploads()
     QCOMPARE(uploads.at(0).value("uuid"), earlier.uniqueID);
     QCOMPARE(uploads.at(1).value("uuid"), run.handedOver.first().uniqueID);
     QCOMPARE(uploads.at(1).value("projectid"), QStringLiteral("7"));
+}
+
+void TestSurveyHome::refusedSendTheStoreCannotTakeIsStoredLater()
+{
+    DevServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    ProjectFixture project(7, "survey");
+    project.question("mc", "Only", ProjectFixture::choices({"A", "B"}));
+    Runner run(project, "survey", &server);
+    ResponseUploader *uploader = run.home->sendData();
+    QVERIFY(QTest::qWaitFor([&] { return !uploader->loopUploadInFlight(); }));
+    const QString db = QStringLiteral("pollen.db");
+    QVERIFY(StoreProbe::exec(db, "CREATE TRIGGER full BEFORE INSERT ON Response "
+                                 "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"));
+
+    // The live send fails and the store refuses the response: it is kept, not lost.
+    server.failNext(uploader->endpoint().path(), 503);
+    run.home->start()->tap();
+    run.choose(0);
+    run.next();
+    QVERIFY(run.settled());
+    QCOMPARE(uploader->pendingStores(), 1);
+    QCOMPARE(SQLiteFunctions::getStoredRecords(db), 0);
+    QVERIFY(!run.home->packageData());
+    QVERIFY(run.home->uploadTimer()->isActive());
+    run.home->finish()->tap();
+
+    // The next response is accepted; the retries go on for the one still only in memory.
+    run.home->start()->tap();
+    run.choose(1);
+    run.next();
+    QVERIFY(run.settled());
+    QTRY_VERIFY(!uploader->loopUploadInFlight() && uploader->liveSendsInFlight() == 0);
+    QCOMPARE(uploader->pendingStores(), 1);
+    QVERIFY(run.home->uploadTimer()->isActive());
+    QCOMPARE(server.uploads().size(), 1);
+    run.home->finish()->tap();
+
+    // Room again: the retry tick stores it and uploads it, once.
+    QVERIFY(StoreProbe::exec(db, "DROP TRIGGER full;"));
+    run.home->timerUpload();
+    QCOMPARE(uploader->pendingStores(), 0);
+    QTRY_COMPARE(server.uploads().size(), 2);
+    QTRY_VERIFY(!uploader->loopUploadInFlight());
+    QCOMPARE(SQLiteFunctions::getStoredRecords(db), 0);
+    QVERIFY(!run.home->uploadTimer()->isActive());
+    const QList<ReceivedUpload> uploads = server.uploads();
+    QCOMPARE(uploads.at(0).value("uuid"), run.handedOver.at(1).uniqueID);
+    QCOMPARE(uploads.at(1).value("uuid"), run.handedOver.at(0).uniqueID);
+    QVERIFY(!uploads.at(1).duplicate);
+    run.home->timerUpload();
+    QCOMPARE(server.uploads().size(), 2);
 }
 
 void TestSurveyHome::picturesDownloadedAtInit()
