@@ -251,9 +251,9 @@ private slots:
             names << project->name();
         // Hidden, archived and unnamed projects are stored but not listed.
         QCOMPARE(names, (QStringList{"Friends and family test", "Patient experience",
-                                     "Question type check", "Visitor registration",
+                                     "Question type check", "Quick feedback", "Visitor registration",
                                      "Ward cleanliness audit"}));
-        QCOMPARE(rowsIn(QStringLiteral("Project")), 8);
+        QCOMPARE(rowsIn(QStringLiteral("Project")), 9);
         const ProjectPackagePtr package = SQLiteFunctions::readProjectQuestions(101, db);
         QVERIFY(package);
         QCOMPARE(package->questionArray().size(), 14);
