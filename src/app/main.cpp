@@ -46,8 +46,11 @@ int main(int argc, char *argv[])
     if (!settings.storageDir.isEmpty())
         StorageDirectory::setPath(settings.storageDir);
 
-    SecureNetworkAccessManager *network = NetworkAccess::createManager(settings, &app);
-    Pollen shell(network, settings);
+    // Destroyed before the application object, while the TLS backend is still there to close
+    // its connections.
+    const std::unique_ptr<SecureNetworkAccessManager> network(
+        NetworkAccess::createManager(settings));
+    Pollen shell(network.get(), settings);
     QQmlEngine::setObjectOwnership(&shell, QQmlEngine::CppOwnership);
 
     QQmlApplicationEngine engine;
