@@ -185,8 +185,8 @@ void Pollen::login_updateFailedHandler()
 {
     m_holdingPage->hide();
     m_login->show();
-    connect(m_login->exit(), &ButtonControl::clicked, this, &Pollen::exit_clickHandler,
-            Qt::UniqueConnection);
+    // From now on the wizard's exit quits. The wizard's own exit handler already runs the
+    // quitting operation; a second listener here would announce the exit twice per tap.
 }
 
 void Pollen::exit_clickHandler()

@@ -7,6 +7,7 @@
 #include "classes/CreateSQLiteTables.h"
 #include "classes/ObjectToFile.h"
 #include "classes/SQLiteFunctions.h"
+#include "components/controls/Keyboard.h"
 #include "services/GetPointsService.h"
 #include "services/GetProjectsService.h"
 #include "services/NetworkAccess.h"
@@ -236,7 +237,10 @@ void PollenTest::signingInStartsTheWizardInFirstMode()
     shell->signin()->email()->type(DevServerFixture::demoEmail());
     shell->signin()->password()->type(DevServerFixture::demoPassword());
     shell->signin()->signInButton()->tap();
+    const int dismissed = Keyboard::instance()->dismissCount();
     QTRY_COMPARE_WITH_TIMEOUT(signedin.count(), 1, 20000);
+    // The keyboard opened for the sign-in fields goes when the wizard takes over.
+    QVERIFY(Keyboard::instance()->dismissCount() > dismissed);
 
     QCOMPARE(shell->currentState(), QStringLiteral("state1"));
     QVERIFY(!shell->signin()->isVisible());
@@ -390,12 +394,16 @@ void PollenTest::projectRefreshFails()
     QVERIFY(shell->login()->isVisible());
     QCOMPARE(shell->currentState(), QStringLiteral("state1"));
 
-    // From now on the wizard's exit quits (after the notice).
-    shell->login()->exit()->show();
-    shell->login()->setEnabled(true);
-    shell->login()->exit()->setEnabled(true);
+    // From now on a tap on the wizard's exit quits, with a single exit notice.
+    QVERIFY(shell->login()->isEnabled());
+    QVERIFY(shell->login()->exit()->isVisible());
+    int notices = 0;
+    const auto connection = connect(Platform::instance(), &Platform::exiting, this,
+                                    [&notices](ExitNotice *) { ++notices; });
     shell->login()->exit()->tap();
-    QVERIFY(m_quits >= 1);
+    disconnect(connection);
+    QCOMPARE(notices, 1);
+    QCOMPARE(m_quits, 1);
 }
 
 void PollenTest::updateSurveyWithoutSetupFileIsIgnored()
