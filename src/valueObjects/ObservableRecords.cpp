@@ -1,16 +1,7 @@
 #include "PointData.h"
+#include "AssignField.h"
 #include "Project.h"
 #include "ProjectPackage.h"
-
-// Setters notify only on a real change, so bound views refresh once per change.
-template <typename T, typename Notify>
-static void assign(T &field, const T &value, Notify notify)
-{
-    if (field == value)
-        return;
-    field = value;
-    notify();
-}
 
 Project::Project(qint32 id, qint32 organisationID, qint32 divisionID, qint32 serviceID,
                  qint32 locationID, qint32 specialtyID, QString type, QString name, QString title,
@@ -27,7 +18,7 @@ Project::Project(qint32 id, qint32 organisationID, qint32 divisionID, qint32 ser
 
 void Project::setName(const QString &name)
 {
-    assign(m_name, name, [this] { emit nameChanged(); });
+    assignField(m_name, name, [this] { emit nameChanged(); });
 }
 
 PointData::PointData(qint32 parent_id, qint32 id, QString name, QList<qint32> tags,
@@ -39,19 +30,19 @@ PointData::PointData(qint32 parent_id, qint32 id, QString name, QList<qint32> ta
 
 void PointData::setParent_id(qint32 parent_id)
 {
-    assign(m_parentId, parent_id, [this] { emit parent_idChanged(); });
+    assignField(m_parentId, parent_id, [this] { emit parent_idChanged(); });
 }
 void PointData::setId(qint32 id)
 {
-    assign(m_id, id, [this] { emit idChanged(); });
+    assignField(m_id, id, [this] { emit idChanged(); });
 }
 void PointData::setName(const QString &name)
 {
-    assign(m_name, name, [this] { emit nameChanged(); });
+    assignField(m_name, name, [this] { emit nameChanged(); });
 }
 void PointData::setTags(const QList<qint32> &tags)
 {
-    assign(m_tags, tags, [this] { emit tagsChanged(); });
+    assignField(m_tags, tags, [this] { emit tagsChanged(); });
 }
 
 ProjectPackage::ProjectPackage(qint32 id, QString type, QString name, QString title,
@@ -76,37 +67,37 @@ QList<Answer> ProjectPackage::answersFor(qint32 questionID) const
 
 void ProjectPackage::setId(qint32 id)
 {
-    assign(m_id, id, [this] { emit idChanged(); });
+    assignField(m_id, id, [this] { emit idChanged(); });
 }
 void ProjectPackage::setType(const QString &type)
 {
-    assign(m_type, type, [this] { emit typeChanged(); });
+    assignField(m_type, type, [this] { emit typeChanged(); });
 }
 void ProjectPackage::setName(const QString &name)
 {
-    assign(m_name, name, [this] { emit nameChanged(); });
+    assignField(m_name, name, [this] { emit nameChanged(); });
 }
 void ProjectPackage::setTitle(const QString &title)
 {
-    assign(m_title, title, [this] { emit titleChanged(); });
+    assignField(m_title, title, [this] { emit titleChanged(); });
 }
 void ProjectPackage::setIntro(const QString &intro)
 {
-    assign(m_intro, intro, [this] { emit introChanged(); });
+    assignField(m_intro, intro, [this] { emit introChanged(); });
 }
 void ProjectPackage::setEnd_title(const QString &end_title)
 {
-    assign(m_endTitle, end_title, [this] { emit end_titleChanged(); });
+    assignField(m_endTitle, end_title, [this] { emit end_titleChanged(); });
 }
 void ProjectPackage::setOutro(const QString &outro)
 {
-    assign(m_outro, outro, [this] { emit outroChanged(); });
+    assignField(m_outro, outro, [this] { emit outroChanged(); });
 }
 void ProjectPackage::setQuestionArray(const QList<Question> &questionArray)
 {
-    assign(m_questionArray, questionArray, [this] { emit questionArrayChanged(); });
+    assignField(m_questionArray, questionArray, [this] { emit questionArrayChanged(); });
 }
 void ProjectPackage::setAnswerArray(const QList<Answer> &answerArray)
 {
-    assign(m_answerArray, answerArray, [this] { emit answerArrayChanged(); });
+    assignField(m_answerArray, answerArray, [this] { emit answerArrayChanged(); });
 }

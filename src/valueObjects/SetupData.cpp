@@ -1,4 +1,5 @@
 #include "SetupData.h"
+#include "AssignField.h"
 
 SetupData::SetupData(qint32 userID,
                      qint32 collectorID,
@@ -55,15 +56,6 @@ SetupData::SetupData(qint32 userID,
       m_currentServiceName(std::move(currentServiceName)),
       m_lockedPoints(std::move(lockedPoints))
 {
-}
-
-template <typename T, typename Notify>
-static void assignField(T &field, const T &value, Notify notify)
-{
-    if (field == value)
-        return;
-    field = value;
-    notify();
 }
 
 void SetupData::setUserID(qint32 userID)

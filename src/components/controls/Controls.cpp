@@ -6,18 +6,10 @@
 #include "ListControl.h"
 #include "ProgressBarControl.h"
 #include "TextBoxControl.h"
+#include "valueObjects/AssignField.h"
 
 #include <QQmlEngine>
 #include <algorithm>
-
-template <typename T, typename Notify>
-static void assign(T &field, const T &value, Notify notify)
-{
-    if (field == value)
-        return;
-    field = value;
-    notify();
-}
 
 Control::Control(const QString &name, QObject *parent) : QObject(parent)
 {
@@ -26,15 +18,15 @@ Control::Control(const QString &name, QObject *parent) : QObject(parent)
 
 void Control::setVisible(bool visible)
 {
-    assign(m_visible, visible, [this] { emit visibleChanged(); });
+    assignField(m_visible, visible, [this] { emit visibleChanged(); });
 }
 void Control::setEnabled(bool enabled)
 {
-    assign(m_enabled, enabled, [this] { emit enabledChanged(); });
+    assignField(m_enabled, enabled, [this] { emit enabledChanged(); });
 }
 void Control::setOpacity(qreal opacity)
 {
-    assign(m_opacity, opacity, [this] { emit opacityChanged(); });
+    assignField(m_opacity, opacity, [this] { emit opacityChanged(); });
 }
 
 ButtonControl::ButtonControl(const QString &name, const QString &skin, QObject *parent)
@@ -44,15 +36,15 @@ ButtonControl::ButtonControl(const QString &name, const QString &skin, QObject *
 
 void ButtonControl::setText(const QString &text)
 {
-    assign(m_text, text, [this] { emit textChanged(); });
+    assignField(m_text, text, [this] { emit textChanged(); });
 }
 void ButtonControl::setSkin(const QString &skin)
 {
-    assign(m_skin, skin, [this] { emit skinChanged(); });
+    assignField(m_skin, skin, [this] { emit skinChanged(); });
 }
 void ButtonControl::setIconCode(const QString &iconCode)
 {
-    assign(m_iconCode, iconCode, [this] { emit iconCodeChanged(); });
+    assignField(m_iconCode, iconCode, [this] { emit iconCodeChanged(); });
 }
 void ButtonControl::tap()
 {
@@ -64,11 +56,11 @@ LabelControl::LabelControl(const QString &name, QObject *parent) : Control(name,
 
 void LabelControl::setText(const QString &text)
 {
-    assign(m_text, text, [this] { emit textChanged(); });
+    assignField(m_text, text, [this] { emit textChanged(); });
 }
 void LabelControl::setSource(const QString &source)
 {
-    assign(m_source, source, [this] { emit sourceChanged(); });
+    assignField(m_source, source, [this] { emit sourceChanged(); });
 }
 void LabelControl::tap()
 {
@@ -80,7 +72,7 @@ GroupControl::GroupControl(const QString &name, QObject *parent) : Control(name,
 
 void GroupControl::setExpanded(bool expanded)
 {
-    assign(m_expanded, expanded, [this] { emit expandedChanged(); });
+    assignField(m_expanded, expanded, [this] { emit expandedChanged(); });
 }
 void GroupControl::tap()
 {
@@ -92,27 +84,27 @@ TextBoxControl::TextBoxControl(const QString &name, QObject *parent) : Control(n
 
 void TextBoxControl::setText(const QString &text)
 {
-    assign(m_text, text, [this] { emit textChanged(); });
+    assignField(m_text, text, [this] { emit textChanged(); });
 }
 void TextBoxControl::setPrompt(const QString &prompt)
 {
-    assign(m_prompt, prompt, [this] { emit promptChanged(); });
+    assignField(m_prompt, prompt, [this] { emit promptChanged(); });
 }
 void TextBoxControl::setKeyboard(KeyboardKind keyboard)
 {
-    assign(m_keyboard, keyboard, [this] { emit keyboardChanged(); });
+    assignField(m_keyboard, keyboard, [this] { emit keyboardChanged(); });
 }
 void TextBoxControl::setPassword(bool password)
 {
-    assign(m_password, password, [this] { emit passwordChanged(); });
+    assignField(m_password, password, [this] { emit passwordChanged(); });
 }
 void TextBoxControl::setMultiline(bool multiline)
 {
-    assign(m_multiline, multiline, [this] { emit multilineChanged(); });
+    assignField(m_multiline, multiline, [this] { emit multilineChanged(); });
 }
 void TextBoxControl::setMaxChars(int maxChars)
 {
-    assign(m_maxChars, maxChars, [this] { emit maxCharsChanged(); });
+    assignField(m_maxChars, maxChars, [this] { emit maxCharsChanged(); });
 }
 void TextBoxControl::type(const QString &text)
 {
@@ -135,7 +127,7 @@ void ListControl::setLabels(const QStringList &labels)
         m_selected.clear();
         emit selectedIndicesChanged();
     }
-    assign(m_labels, labels, [this] { emit labelsChanged(); });
+    assignField(m_labels, labels, [this] { emit labelsChanged(); });
 }
 
 void ListControl::setSelectedIndices(const QList<int> &indices)
@@ -146,12 +138,12 @@ void ListControl::setSelectedIndices(const QList<int> &indices)
             valid.append(index);
     if (!m_multiple && valid.size() > 1)
         valid.resize(1);
-    assign(m_selected, valid, [this] { emit selectedIndicesChanged(); });
+    assignField(m_selected, valid, [this] { emit selectedIndicesChanged(); });
 }
 
 void ListControl::setMultipleSelection(bool multiple)
 {
-    assign(m_multiple, multiple, [this] { emit multipleSelectionChanged(); });
+    assignField(m_multiple, multiple, [this] { emit multipleSelectionChanged(); });
     if (!m_multiple && m_selected.size() > 1)
         setSelectedIndices({m_selected.first()});
 }
@@ -183,11 +175,11 @@ ProgressBarControl::ProgressBarControl(const QString &name, QObject *parent)
 
 void ProgressBarControl::setValue(int value)
 {
-    assign(m_value, value, [this] { emit valueChanged(); });
+    assignField(m_value, value, [this] { emit valueChanged(); });
 }
 void ProgressBarControl::setMaximum(int maximum)
 {
-    assign(m_maximum, maximum, [this] { emit maximumChanged(); });
+    assignField(m_maximum, maximum, [this] { emit maximumChanged(); });
 }
 void ProgressBarControl::setProgress(int value, int maximum)
 {
@@ -196,7 +188,7 @@ void ProgressBarControl::setProgress(int value, int maximum)
 }
 void ProgressBarControl::setText(const QString &text)
 {
-    assign(m_text, text, [this] { emit textChanged(); });
+    assignField(m_text, text, [this] { emit textChanged(); });
 }
 
 Keyboard *Keyboard::instance()
