@@ -136,14 +136,22 @@ void Pollen::finish()
     startHome(m_login->setupData());
 }
 
-void Pollen::gotoSettings()
+SetupDataPtr Pollen::reopenWizard()
 {
     const SetupDataPtr record = ObjectToFile::readObjectFromFile(setupFileName);
     if (!record)
-        return;
+        return {};
     setCurrentState(QStringLiteral("state1"));
     m_login->setSetupData(record);
     m_login->setDatabaseFileName(m_databaseFileName);
+    return record;
+}
+
+void Pollen::gotoSettings()
+{
+    const SetupDataPtr record = reopenWizard();
+    if (!record)
+        return;
     m_login->showLabel()->show();
     m_login->back()->hide();
     m_login->next()->hide();
@@ -161,12 +169,8 @@ void Pollen::gotoSettings()
 
 void Pollen::updateSurvey()
 {
-    const SetupDataPtr record = ObjectToFile::readObjectFromFile(setupFileName);
-    if (!record)
+    if (!reopenWizard())
         return;
-    setCurrentState(QStringLiteral("state1"));
-    m_login->setSetupData(record);
-    m_login->setDatabaseFileName(m_databaseFileName);
     m_login->hide();
     m_holdingPage->show();
     m_login->setQuickUpdate(true);

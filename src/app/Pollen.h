@@ -93,6 +93,9 @@ signals:
 private:
     void setCurrentState(const QString &state);
     void startHome(const SetupDataPtr &record);
+    // Reads "Setup.file" and, when it holds a record, returns to the set-up state with the
+    // wizard given that record; nothing (and no change) without one.
+    SetupDataPtr reopenWizard();
 
     QPointer<QNetworkAccessManager> m_network;
     Settings m_settings;
