@@ -39,6 +39,8 @@ private slots:
 private:
     QQuickItem *findVisible(const QString &name, QQuickItem *within = nullptr) const;
     void tap(QQuickItem *item);
+    // Loads the real window for the shell, as main.cpp does; sets m_window.
+    void openWindow(QQmlApplicationEngine &engine, Pollen &shell);
     void typeText(const QString &text);
     void screenshot(const QString &name, QQuickItem *only = nullptr);
 
@@ -82,6 +84,16 @@ QQuickItem *SetupFlowTest::findVisible(const QString &name, QQuickItem *within) 
     return nullptr;
 }
 
+void SetupFlowTest::openWindow(QQmlApplicationEngine &engine, Pollen &shell)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({{QStringLiteral("shell"), QVariant::fromValue(&shell)}});
+    engine.load(QUrl(QStringLiteral("qrc:/Pollen/app/Main.qml")));
+    QCOMPARE(engine.rootObjects().size(), 1);
+    m_window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QVERIFY(m_window);
+}
+
 void SetupFlowTest::tap(QQuickItem *item)
 {
     QVERIFY(item);
@@ -119,12 +131,9 @@ void SetupFlowTest::newDeviceIsSetUpThroughTheWindow()
     Pollen shell(manager, settings);
 
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.setInitialProperties({{QStringLiteral("shell"), QVariant::fromValue(&shell)}});
-    engine.load(QUrl(QStringLiteral("qrc:/Pollen/app/Main.qml")));
-    QCOMPARE(engine.rootObjects().size(), 1);
-    m_window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    QVERIFY(m_window);
+    openWindow(engine, shell);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(m_window->size(), QSize(1024, 768));
     shell.windowCreated();
     m_window->show();
@@ -260,12 +269,9 @@ void SetupFlowTest::setUpDeviceRefreshesAndReopensTheSettings()
     settings.keyboard = false;
     Pollen shell(manager, settings);
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.setInitialProperties({{QStringLiteral("shell"), QVariant::fromValue(&shell)}});
-    engine.load(QUrl(QStringLiteral("qrc:/Pollen/app/Main.qml")));
-    QCOMPARE(engine.rootObjects().size(), 1);
-    m_window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    QVERIFY(m_window);
+    openWindow(engine, shell);
+    if (QTest::currentTestFailed())
+        return;
     shell.windowCreated();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
