@@ -1,0 +1,77 @@
+#pragma once
+
+#include "components/controls/ButtonControl.h"
+#include "components/controls/Control.h"
+#include "components/controls/GroupControl.h"
+#include "valueObjects/AnswerData.h"
+
+#include <optional>
+#include <QList>
+#include <QVariant>
+
+class TextBoxControl;
+
+// What every question and demographic widget shares with the survey screen: the `next` and
+// `back` buttons, the `container` that frames the page, the revisit inputs (`backSelected` and
+// `backAnswerData`, one answer or a list of them) and the skip outputs (`skip`, `skipValue`).
+//
+// The survey screen makes one widget per showing, fills its inputs by their property names,
+// runs the widget's placement step where it has one, then calls setUp() once, and reads the
+// outputs by name on Next. A widget's own reaction to Next or Back is connected in its
+// constructor, so it runs before the screen's handlers.
+class QuestionWidget : public Control
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the survey screen")
+    Q_PROPERTY(bool backSelected READ backSelected WRITE setBackSelected NOTIFY inputsChanged)
+    // One AnswerData, a QList<AnswerData>, or invalid for no recorded answer.
+    Q_PROPERTY(QVariant backAnswerData READ backAnswerData WRITE setBackAnswerData NOTIFY
+                   inputsChanged)
+    Q_PROPERTY(bool skip READ skip WRITE setSkip NOTIFY outputsChanged)
+    Q_PROPERTY(qint32 skipValue READ skipValue WRITE setSkipValue NOTIFY outputsChanged)
+    Q_PROPERTY(ButtonControl *back READ back CONSTANT)
+    Q_PROPERTY(ButtonControl *next READ next CONSTANT)
+    Q_PROPERTY(GroupControl *container READ container CONSTANT)
+
+public:
+    explicit QuestionWidget(const QString &name, QObject *parent = nullptr);
+
+    bool backSelected() const { return m_backSelected; }
+    QVariant backAnswerData() const { return m_backAnswerData; }
+    // The recorded answer when it is a single one.
+    std::optional<AnswerData> backAnswer() const;
+    // The recorded answers when they are a list (a single one gives a list of one).
+    QList<AnswerData> backAnswerList() const;
+    bool skip() const { return m_skip; }
+    qint32 skipValue() const { return m_skipValue; }
+
+    void setBackSelected(bool backSelected);
+    void setBackAnswerData(const QVariant &value);
+    void setSkip(bool skip);
+    void setSkipValue(qint32 skipValue);
+
+    ButtonControl *back() const { return m_back; }
+    ButtonControl *next() const { return m_next; }
+    GroupControl *container() const { return m_container; }
+
+    // The free-text box whose typing restarts the kiosk's inactivity timer, if the widget has one.
+    virtual TextBoxControl *typingBox() const { return nullptr; }
+
+    // Set-up from the inputs, once they are filled (and the widget placed, where it asks for that
+    // first). Widgets read their inputs here, once.
+    virtual void setUp() = 0;
+
+signals:
+    void inputsChanged();
+    void outputsChanged();
+
+private:
+    bool m_backSelected = false;
+    QVariant m_backAnswerData;
+    bool m_skip = false;
+    qint32 m_skipValue = 0;
+    ButtonControl *m_back;
+    ButtonControl *m_next;
+    GroupControl *m_container;
+};
