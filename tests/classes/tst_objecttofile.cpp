@@ -120,7 +120,8 @@ private slots:
         record.setLockedPoints(QList<qint32>{12});
         const QByteArray valid = ObjectToFile::encode(record);
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("garbage") << QByteArray("\x00\xff not json at all", 20);
+        static const char garbage[] = "\x00\xff not json at all";
+        QTest::newRow("garbage") << QByteArray(garbage, sizeof garbage - 1);
         QTest::newRow("truncated") << valid.left(valid.size() / 2);
         QTest::newRow("json array") << QByteArray("[1,2,3]");
         QTest::newRow("newer version") << QByteArray(valid).replace("\"version\": 1", "\"version\": 2");
