@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <sys/stat.h>
+
 Q_IMPORT_QML_PLUGIN(PollenPlugin)
 
 namespace {
@@ -23,6 +25,10 @@ const QString smokeTestOption = QStringLiteral("--smoke-test");
 
 int main(int argc, char *argv[])
 {
+    // Everything the app writes (answers, credentials, pictures, Qt's caches) is for this user
+    // alone; the storage code also sets owner-only modes itself.
+    ::umask(S_IRWXG | S_IRWXO);
+
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -157,6 +157,7 @@ bool ObjectToFile::writeObjectToFile(const SetupData &object, const QString &fil
         qCWarning(lcStore) << "cannot open" << fileName << "for writing:" << file.errorString();
         return false;
     }
+    StorageDirectory::restrictToOwner(file.handle());
     const QByteArray bytes = encode(object);
     // QSaveFile flushes and fsyncs the temporary file before renaming it over the target.
     if (file.write(bytes) != bytes.size() || !file.commit()) {

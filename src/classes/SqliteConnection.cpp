@@ -28,7 +28,11 @@ bool SqliteConnection::open(const QString &fileName)
         qCWarning(lcStore) << "refusing database name outside the storage directory:" << fileName;
         return false;
     }
-    const QByteArray path = StorageDirectory::filePath(fileName).toUtf8();
+    const QString filePath = StorageDirectory::filePath(fileName);
+    // SQLite gives its journal the database file's mode, so this covers both.
+    if (!StorageDirectory::restrictPathToOwner(filePath))
+        qCWarning(lcStore) << "cannot make database" << fileName << "private";
+    const QByteArray path = filePath.toUtf8();
     const int rc = sqlite3_open_v2(path.constData(), &m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {

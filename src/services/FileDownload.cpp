@@ -1,5 +1,7 @@
 #include "FileDownload.h"
 
+#include "classes/StorageDirectory.h"
+
 #include "NetworkLogging.h"
 #include "services/HttpService.h"
 
@@ -40,6 +42,7 @@ bool FileDownload::start(const QUrl &url, const QString &targetPath)
         m_file.reset();
         return false;
     }
+    StorageDirectory::restrictToOwner(m_file->handle());
     m_reply = m_manager->get(QNetworkRequest(url));
     connect(m_reply, &QNetworkReply::readyRead, this, [this] { appendWaiting(appendThreshold); });
     connect(m_reply, &QNetworkReply::finished, this, &FileDownload::complete);

@@ -1,4 +1,5 @@
 #include "DevServerFixture.h"
+#include "FileModes.h"
 #include "TempStorage.h"
 
 #include "classes/CreateSQLiteTables.h"
@@ -68,6 +69,9 @@ void StartupTest::startsAndDraws()
         QVERIFY(ObjectToFile::writeObjectToFile(record, QStringLiteral("Setup.file")));
     }
 
+    // A storage folder made by hand, open to others: the app closes it before storing.
+    QVERIFY(setModeOf(storage.path(), 0755));
+
     QProcess app;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -102,6 +106,8 @@ void StartupTest::startsAndDraws()
     QCOMPARE(app.exitCode(), 0);
     // Start-up ran: the schema is in the storage directory.
     QVERIFY(QFile::exists(storage.filePath(QStringLiteral("pollen.db"))));
+    QCOMPARE(modeOf(storage.path()), 0700);
+    QCOMPARE(modeOf(storage.filePath(QStringLiteral("pollen.db"))), 0600);
 }
 
 QTEST_MAIN(StartupTest)

@@ -2,6 +2,7 @@
 // leaves the target as it was and no temporary file behind.
 
 #include "DevServerFixture.h"
+#include "FileModes.h"
 #include "Pictures.h"
 #include "services/FileDownload.h"
 #include "services/NetworkAccess.h"
@@ -84,6 +85,9 @@ private slots:
         QVERIFY(download(url(path), target));
         QCOMPARE(contentOf(target), expected);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"target.bin"});
+        // Pictures and the logo are private like everything else the app stores, even when
+        // the file they replace was not.
+        QCOMPARE(modeOf(target), 0600);
     }
 
     void failedDownloadLeavesNoFile_data()
