@@ -4,6 +4,7 @@
 #include "services/NetworkAccess.h"
 #include "services/Settings.h"
 
+#include <cstdio>
 #include <memory>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -34,9 +35,15 @@ int main(int argc, char *argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     const bool smokeTest = arguments.removeAll(smokeTestOption) > 0;
 
-    QString error;
-    const Settings settings =
-        Settings::fromArguments(arguments, QProcessEnvironment::systemEnvironment(), &error);
+    const CommandLine commandLine =
+        CommandLine::parse(arguments, QProcessEnvironment::systemEnvironment());
+    if (commandLine.action != CommandLine::Action::Run) {
+        // Before the application object, so that --help works without a display.
+        std::fputs(commandLine.message.toLocal8Bit().constData(),
+                   commandLine.action == CommandLine::Action::Error ? stderr : stdout);
+        return commandLine.exitCode();
+    }
+    const Settings &settings = commandLine.settings;
 
     // The input method is chosen when the application object is made, so this comes first.
     if (settings.keyboard)
@@ -47,8 +54,6 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pollen"));
     QCoreApplication::setApplicationVersion(QStringLiteral(POLLEN_VERSION));
-    if (!error.isEmpty())
-        qCWarning(lcUi).noquote() << error;
     if (!settings.storageDir.isEmpty())
         StorageDirectory::setPath(settings.storageDir);
 

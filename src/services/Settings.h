@@ -15,19 +15,47 @@ struct Settings
     QUrl downloadHost = QUrl(QStringLiteral("https://download.pollen.example"));
     QString responsesEndpoint = QStringLiteral("/api/v1/responses");
     QString appResponsesEndpoint = QStringLiteral("/api/v1/appresponses");
-    QString caFile;            // an extra CA certificate file (PEM) to trust; empty for none
+    QString caFile; // an extra CA certificate file (PEM) to trust; empty for none
     int requestTimeoutMs = 30000;
-    bool windowed = false;     // full screen unless asked otherwise
-    bool keyboard = true;      // the on-screen keyboard
-    QString storageDir;        // empty: the platform's app data location
+    bool windowed = false; // full screen unless asked otherwise
+    bool keyboard = true;  // the on-screen keyboard
+    QString storageDir;    // empty: the platform's app data location
 
     // Reads the options from the arguments (argv[0] first) and the environment. Unknown
-    // options and bad values are reported in *error and leave the defaults in place.
-    static Settings fromArguments(const QStringList &arguments,
-                                  const QProcessEnvironment &environment =
-                                      QProcessEnvironment::systemEnvironment(),
-                                  QString *error = nullptr);
+    // options and bad values are reported in *error (one line each, naming the option or
+    // variable) and leave the defaults in place.
+    static Settings
+    fromArguments(const QStringList &arguments,
+                  const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                  QString *error = nullptr);
+
+    // The options, their variables and defaults, as --help prints them.
+    static QString helpText(const QString &program);
 
     // A full URL on one of the hosts.
     static QUrl endpoint(const QUrl &host, const QString &path);
+};
+
+// What the command line asks of pollen: run with the settings, print the help or the
+// version, or stop on a bad setting.
+struct CommandLine
+{
+    enum class Action
+    {
+        Run,
+        Help,
+        Version,
+        Error
+    };
+
+    Action action = Action::Run;
+    Settings settings;
+    QString message; // the help, the version or the error, ready to print
+
+    // The exit code for this outcome: 0 unless the command line is wrong.
+    int exitCode() const { return action == Action::Error ? 2 : 0; }
+
+    static CommandLine
+    parse(const QStringList &arguments,
+          const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 };
