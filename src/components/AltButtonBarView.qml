@@ -15,6 +15,9 @@ Item {
     implicitWidth: skinLoader.item ? (skinLoader.item as Item).implicitWidth : 240
     implicitHeight: 48
 
+    Accessible.role: Accessible.Grouping
+    Accessible.name: bar.name
+
     Loader {
         id: skinLoader
         anchors.fill: parent

@@ -22,6 +22,9 @@ Item {
     opacity: control.opacity
     implicitHeight: 120
 
+    Accessible.role: Accessible.StaticText
+    Accessible.name: control.text
+
     Text {
         id: label
         objectName: "label"

@@ -49,4 +49,13 @@ Item {
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }
+
+    // Shown only while the keyboard (or an assistive tool) has put the focus here.
+    Rectangle {
+        anchors.fill: parent
+        visible: skin.activeFocus
+        color: "transparent"
+        border.width: 3
+        border.color: "#f2a900"
+    }
 }

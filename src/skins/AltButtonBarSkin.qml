@@ -5,6 +5,7 @@ import Pollen
 
 // The bar's default skin: its segments side by side in dataGroup, every one (first, middle
 // and last) drawn with AltButtonBarButtonSkin; the whole bar at half opacity when disabled.
+// Each segment is a checkable button for assistive technology and the keyboard.
 Item {
     id: skin
 
@@ -32,6 +33,17 @@ Item {
                 height: dataGroup.height
                 text: modelData
                 selected: index === skin.bar.selectedIndex
+                activeFocusOnTab: true
+
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData
+                Accessible.focusable: true
+                Accessible.checkable: true
+                Accessible.checked: selected
+                Accessible.onPressAction: skin.bar.tapIndex(index)
+                Accessible.onToggleAction: skin.bar.tapIndex(index)
+                Keys.onSpacePressed: skin.bar.tapIndex(index)
+                Keys.onReturnPressed: skin.bar.tapIndex(index)
 
                 MouseArea {
                     anchors.fill: parent

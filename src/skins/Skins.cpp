@@ -54,3 +54,14 @@ QUrl Skins::ratingIconUrl(const QString &iconCode) const
 {
     return iconUrl(RatingIcon::iconName(iconCode));
 }
+
+bool Skins::isAnswerSkin(const QString &skin) const
+{
+    return skin.startsWith(QLatin1String("MultiLineButton")) ||
+           skin.startsWith(QLatin1String("YellowButton"));
+}
+
+bool Skins::isSelectedSkin(const QString &skin) const
+{
+    return skin.endsWith(QLatin1String("Selected"));
+}

@@ -32,6 +32,10 @@ public:
     // The rating icon for an answer button's icon code: its name, empty for none, or its URL.
     Q_INVOKABLE QString ratingIcon(const QString &iconCode) const;
     Q_INVOKABLE QUrl ratingIconUrl(const QString &iconCode) const;
+    // Answer and option styles: a button drawn with one is a choice, chosen while its style is
+    // the "Selected" variant. Assistive technology reads them as checkable and checked.
+    Q_INVOKABLE bool isAnswerSkin(const QString &skin) const;
+    Q_INVOKABLE bool isSelectedSkin(const QString &skin) const;
 
 private:
     using QObject::QObject;

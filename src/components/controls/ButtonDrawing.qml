@@ -7,6 +7,9 @@ import Pollen
 //   ButtonDrawing { control: screen.next; width: 200; height: 64 }
 // Its implicit height is at least 48 px, the smallest comfortable touch target; give it no
 // less when sizing it yourself.
+// For assistive technology it is a button named by its caption (give Accessible.name where
+// the caption is empty, as on icon buttons) whose Press action is a tap; answer and option
+// styles make it checkable, checked while drawn selected. Tab reaches it, Space or Enter taps.
 Item {
     id: drawing
 
@@ -20,10 +23,33 @@ Item {
     opacity: control.opacity
     implicitWidth: skinItem ? skinItem.implicitWidth : 160
     implicitHeight: Math.max(48, skinItem ? skinItem.implicitHeight : 56)
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.Button
+    Accessible.name: control.text !== "" ? control.text : control.name
+    Accessible.focusable: true
+    Accessible.checkable: Skins.isAnswerSkin(control.skin)
+    Accessible.checked: Skins.isAnswerSkin(control.skin) && Skins.isSelectedSkin(control.skin)
+    Accessible.onPressAction: drawing.control.tap()
+    Keys.onSpacePressed: drawing.control.tap()
+    Keys.onReturnPressed: drawing.control.tap()
+    Keys.onEnterPressed: drawing.control.tap()
 
     Loader {
         id: skinLoader
         anchors.fill: parent
+    }
+
+    // Shown only while the keyboard (or an assistive tool) has put the focus here.
+    Rectangle {
+        objectName: "focusRing"
+        anchors.fill: parent
+        anchors.margins: -4
+        visible: drawing.activeFocus
+        color: "transparent"
+        radius: 12
+        border.width: 3
+        border.color: "#f2a900"
     }
 
     MouseArea {

@@ -6,6 +6,11 @@ import Pollen
 // which is `openHeight` while expanded and 0 when collapsed); a group given a height or
 // anchors keeps that size and just hides its children. Set `tappable` to forward taps to
 // control.tap(); `framed` draws a white rounded box. objectName is the control's name.
+// For assistive technology a group the view names (Accessible.name: a page its title, a
+// panel what it holds) is a group of that name; an unnamed one is left out of the tree and its
+// children stand in its place. A tappable group is read as a button of that name (the
+// control's name when unnamed) beside its children, pressed by its Press action, Space or
+// Enter.
 // Usage:
 //   GroupDrawing { control: screen.container; width: 600; openHeight: 400; framed: true
 //       ButtonDrawing { control: screen.next } }
@@ -31,6 +36,36 @@ Rectangle {
     radius: framed ? 16 : 0
     border.width: framed ? 2 : 0
     border.color: "#c9d3db"
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: ""
+    // A tappable group is read as its button alone.
+    Accessible.ignored: drawing.tappable || drawing.Accessible.name === ""
+
+    Item {
+        objectName: drawing.control.name + "Press"
+        anchors.fill: parent
+        visible: drawing.tappable
+        activeFocusOnTab: drawing.tappable
+
+        Accessible.role: Accessible.Button
+        Accessible.name: drawing.Accessible.name !== "" ? drawing.Accessible.name
+                                                        : drawing.control.name
+        Accessible.onPressAction: drawing.control.tap()
+        Keys.onSpacePressed: drawing.control.tap()
+        Keys.onReturnPressed: drawing.control.tap()
+        Keys.onEnterPressed: drawing.control.tap()
+
+        // Shown only while the keyboard (or an assistive tool) has put the focus here.
+        Rectangle {
+            anchors.fill: parent
+            visible: parent.activeFocus
+            color: "transparent"
+            radius: 8
+            border.width: 3
+            border.color: "#f2a900"
+        }
+    }
 
     Item {
         id: holder

@@ -7,6 +7,9 @@ import Pollen
 // Usage:
 //   LabelDrawing { control: screen.message; width: parent.width; pixelSize: 22; bold: true }
 // Use `horizontalAlignment`, `color`, `elide`, `wrapMode`, `maximumLineCount` to tune it.
+// For assistive technology it is static text named by its text (give Accessible.name to a
+// picture-only label); a label whose taps mean something (`tappable`) is a button instead,
+// pressed by its Press action, Space or Enter.
 Item {
     id: drawing
 
@@ -21,6 +24,7 @@ Item {
     property alias maximumLineCount: label.maximumLineCount
     property alias textFormat: label.textFormat
     property alias fillMode: picture.fillMode
+    property bool tappable: false
     readonly property alias label: label
 
     objectName: control.name
@@ -29,6 +33,11 @@ Item {
     opacity: control.opacity
     implicitWidth: Math.max(label.implicitWidth, picture.visible ? picture.implicitWidth : 0)
     implicitHeight: Math.max(label.implicitHeight, picture.visible ? picture.implicitHeight : 0)
+
+    // An empty label with no picture is nothing to read.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: control.text
+    Accessible.ignored: tappable || (control.text === "" && control.source === "")
 
     Image {
         id: picture
@@ -57,5 +66,30 @@ Item {
 
     TapHandler {
         onTapped: drawing.control.tap()
+    }
+
+    // A tappable label is a button for assistive technology and the keyboard.
+    Item {
+        objectName: drawing.control.name + "Press"
+        anchors.fill: parent
+        visible: drawing.tappable
+        activeFocusOnTab: drawing.tappable
+
+        Accessible.role: Accessible.Button
+        Accessible.name: drawing.Accessible.name
+        Accessible.onPressAction: drawing.control.tap()
+        Keys.onSpacePressed: drawing.control.tap()
+        Keys.onReturnPressed: drawing.control.tap()
+        Keys.onEnterPressed: drawing.control.tap()
+
+        // Shown only while the keyboard (or an assistive tool) has put the focus here.
+        Rectangle {
+            anchors.fill: parent
+            visible: parent.activeFocus
+            color: "transparent"
+            radius: 8
+            border.width: 3
+            border.color: "#f2a900"
+        }
     }
 }

@@ -9,6 +9,10 @@ import Pollen
 // `required property int index` and `required property string modelData` (the label).
 // Usage:
 //   ListDrawing { control: screen.pointList; anchors.fill: parent }
+// For assistive technology it is a list (named by Accessible.name: the control's name unless
+// the view gives one) of selectable items named by their labels, selected and checked while
+// chosen; a row's Press or Toggle action is a tap on it. Tab reaches the list, the arrow keys
+// move between rows and Space or Enter taps the current one.
 Item {
     id: drawing
 
@@ -27,6 +31,15 @@ Item {
     implicitWidth: 320
     implicitHeight: 240
 
+    Accessible.role: Accessible.List
+    Accessible.name: control.name
+
+    // A tap by keyboard or assistive tool: the row is brought into view first.
+    function tapRow(index: int) {
+        list.positionViewAtIndex(index, ListView.Contain);
+        drawing.control.tapRow(index);
+    }
+
     Rectangle {
         anchors.fill: parent
         radius: 8
@@ -43,6 +56,12 @@ Item {
         model: drawing.control.labels
         boundsBehavior: Flickable.StopAtBounds
         delegate: drawing.rowDelegate ? drawing.rowDelegate : defaultRow
+        activeFocusOnTab: true
+        // Rows out of view are made too, so assistive tools see the whole list.
+        cacheBuffer: 4000
+        Keys.onSpacePressed: drawing.tapRow(list.currentIndex)
+        Keys.onReturnPressed: drawing.tapRow(list.currentIndex)
+        Keys.onEnterPressed: drawing.tapRow(list.currentIndex)
     }
 
     Component {
@@ -59,6 +78,25 @@ Item {
             width: ListView.view ? ListView.view.width : 0
             height: Math.max(drawing.rowHeight, rowText.implicitHeight + 20)
             color: selected ? "#0f5e73" : (index % 2 ? "#f4f7f9" : "#ffffff")
+
+            Accessible.role: Accessible.ListItem
+            Accessible.name: modelData
+            Accessible.selectable: true
+            Accessible.selected: selected
+            Accessible.checkable: true
+            Accessible.checked: selected
+            Accessible.onPressAction: drawing.tapRow(row.index)
+            Accessible.onToggleAction: drawing.tapRow(row.index)
+
+            // The keyboard's current row, while the list has the focus.
+            Rectangle {
+                anchors.fill: parent
+                visible: row.ListView.isCurrentItem && list.activeFocus
+                color: "transparent"
+                border.width: 3
+                border.color: "#f2a900"
+                z: 1
+            }
 
             Text {
                 id: rowText

@@ -5,6 +5,8 @@ import Pollen
 // beside it when it has one. objectName is the control's name.
 // Usage:
 //   ProgressBarDrawing { control: screen.progressBar; width: parent.width }
+// For assistive technology it is a progress bar from `from` to `to` at `value` (the names
+// the value interface reads), named by its caption or "Progress".
 Item {
     id: drawing
 
@@ -19,6 +21,13 @@ Item {
     opacity: control.opacity
     implicitWidth: 400
     implicitHeight: 28
+
+    readonly property real value: control.value
+    readonly property real from: 0
+    readonly property real to: control.maximum
+
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: control.text !== "" ? control.text : "Progress"
 
     Rectangle {
         id: track

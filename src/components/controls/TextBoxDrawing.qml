@@ -9,6 +9,7 @@ import Pollen
 // the placeholder. objectName is the control's name.
 // Usage:
 //   TextBoxDrawing { control: screen.password; width: 400 }
+// For assistive technology the editor is editable text named and described by the prompt.
 Item {
     id: drawing
 
@@ -57,6 +58,8 @@ Item {
             border.color: field.activeFocus ? "#0f5e73" : "#b8c4ce"
         }
         onTextEdited: drawing.control.type(text)
+        Accessible.name: drawing.control.prompt
+        Accessible.description: drawing.control.prompt
         onAccepted: drawing.control.enter()
     }
 
@@ -76,6 +79,8 @@ Item {
             font.pixelSize: drawing.pixelSize
             color: "#1d2b36"
             padding: 14
+            Accessible.name: drawing.control.prompt
+            Accessible.description: drawing.control.prompt
             background: Rectangle {
                 radius: 8
                 color: "#ffffff"
