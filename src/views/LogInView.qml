@@ -15,6 +15,9 @@ Item {
 
     visible: screen.visible
 
+    Accessible.role: Accessible.Pane
+    Accessible.name: view.screen.header.text
+
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
@@ -52,6 +55,7 @@ Item {
 
                 LabelDrawing {
                     control: view.screen.header
+                    tappable: true
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     pixelSize: Math.max(22, Math.min(30, titleBar.height * 0.38))
@@ -146,6 +150,7 @@ Item {
 
                                 ListDrawing {
                                     control: view.screen.pointList
+                                    Accessible.name: "Areas"
                                     anchors.fill: parent
                                     rowHeight: 60
                                     pixelSize: 21
@@ -159,6 +164,7 @@ Item {
 
                                 ListDrawing {
                                     control: view.screen.projectList
+                                    Accessible.name: "Projects"
                                     anchors.fill: parent
                                     rowHeight: 60
                                     pixelSize: 21
@@ -187,6 +193,7 @@ Item {
 
                     GroupDrawing {
                         control: view.screen.statusPanel
+                        Accessible.name: "Status"
                         Layout.fillWidth: true
                         openHeight: statusColumn.implicitHeight
 
@@ -214,6 +221,7 @@ Item {
                                 GroupDrawing {
                                     control: view.screen.offline
                                     tappable: true
+                                    Accessible.name: "Offline. Tap to try again."
                                     Layout.fillWidth: true
                                     openHeight: 64
 
@@ -266,6 +274,7 @@ Item {
 
                                     LabelDrawing {
                                         control: view.screen.amber
+                                        Accessible.name: "Responses waiting for upload"
                                         width: 44
                                         height: 44
                                     }
@@ -302,6 +311,7 @@ Item {
 
                             AltButtonBarView {
                                 bar: view.screen.deviceTypeSelector
+                                Accessible.name: "Device type"
                                 Layout.fillWidth: true
                                 Layout.preferredHeight: 56
                             }
@@ -391,6 +401,7 @@ Item {
 
             LabelDrawing {
                 control: view.screen.loadingalert
+                tappable: true
                 anchors.fill: parent
                 anchors.margins: 28
                 pixelSize: 24
@@ -404,6 +415,7 @@ Item {
     // The app update screen.
     GroupDrawing {
         control: view.screen.updateView
+        Accessible.name: view.screen.updateHeader.text
         anchors.fill: parent
         openHeight: view.height
         color: "#E6F0F4"

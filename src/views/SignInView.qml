@@ -12,6 +12,9 @@ Item {
     visible: screen.visible
     enabled: screen.enabled
 
+    Accessible.role: Accessible.Pane
+    Accessible.name: view.screen.title.text
+
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {

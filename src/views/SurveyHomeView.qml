@@ -34,6 +34,7 @@ Item {
     GroupDrawing {
         id: startPage
         control: view.screen.startPage
+        Accessible.name: view.screen.surveyTitle.text
         anchors.fill: parent
 
         Image {
@@ -51,6 +52,7 @@ Item {
 
         LabelDrawing {
             control: view.screen.uploadStatus
+            Accessible.name: view.screen.onlineStatusBool ? "Online" : "Offline"
             anchors.right: exitButton.visible ? exitButton.left : parent.right
             anchors.rightMargin: 24 * view.unit
             anchors.verticalCenter: logo.verticalCenter
@@ -72,6 +74,7 @@ Item {
             id: titleBox
             control: view.screen.surveyTitleBorderContainer
             tappable: true
+            Accessible.name: view.screen.surveyTitle.text
             framed: true
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: parent.top
@@ -153,6 +156,7 @@ Item {
     GroupDrawing {
         id: questionFrame
         control: view.screen.questionFrame
+        Accessible.name: "Question"
         anchors.fill: parent
 
         ProgressBarDrawing {
@@ -205,6 +209,7 @@ Item {
     // ---- End page --------------------------------------------------------------------------
     GroupDrawing {
         control: view.screen.endPage
+        Accessible.name: view.screen.thanks.text
         anchors.fill: parent
 
         LabelDrawing {
@@ -244,10 +249,12 @@ Item {
 
             LabelDrawing {
                 control: view.screen.greenTick
+                Accessible.name: "Response sent"
                 anchors.fill: parent
             }
             LabelDrawing {
                 control: view.screen.amber
+                Accessible.name: "Response stored on this device"
                 anchors.fill: parent
             }
         }
@@ -265,6 +272,7 @@ Item {
     // ---- Screensaver -----------------------------------------------------------------------
     GroupDrawing {
         control: view.screen.screensaverPanel
+        Accessible.name: "Screensaver"
         anchors.fill: parent
         color: "#0f5e73"
 
@@ -287,6 +295,7 @@ Item {
         control: view.screen.unsupportedNotice
         anchors.fill: parent
         tappable: true
+        Accessible.name: view.screen.unsupportedText.text
 
         Rectangle {
             anchors.centerIn: parent
