@@ -48,6 +48,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
+        textFormat: Text.PlainText
     }
 
     // Shown only while the keyboard (or an assistive tool) has put the focus here.

@@ -50,6 +50,7 @@ Item {
         maximumLineCount: face.multiLine ? 3 : 1
         elide: Text.ElideRight
         fontSizeMode: Text.Fit
+        textFormat: Text.PlainText
         minimumPixelSize: 12
     }
 }

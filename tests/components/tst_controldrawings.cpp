@@ -1,13 +1,13 @@
 // The control drawings and button styles: each draws its control, carries its name and
 // forwards taps; every style loads by name; a gallery screenshot is saved for review.
 #include "components/AltButtonBar.h"
-#include "components/ResizableLabel.h"
 #include "components/controls/ButtonControl.h"
 #include "components/controls/GroupControl.h"
 #include "components/controls/LabelControl.h"
 #include "components/controls/ListControl.h"
 #include "components/controls/ProgressBarControl.h"
 #include "components/controls/TextBoxControl.h"
+#include "components/ResizableLabel.h"
 #include "FindItem.h"
 #include "QmlWarnings.h"
 #include "skins/Fonts.h"
@@ -276,7 +276,13 @@ void TestControlDrawings::textBoxHintsAndEcho()
     const int hints = field->property("inputMethodHints").toInt();
     QCOMPARE(hints & hintsSet, hintsSet);
     QCOMPARE(field->property("echoMode").toInt(), echo);
-    QCOMPARE(field->property("placeholderText").toString(), QStringLiteral("Type here"));
+    // The prompt shows inside the empty field, and goes when there is text.
+    auto *prompt = findItem(field, QStringLiteral("textBoxPrompt"));
+    QVERIFY(prompt);
+    QCOMPARE(prompt->property("text").toString(), QStringLiteral("Type here"));
+    QVERIFY(prompt->isVisible());
+    box.setText(QStringLiteral("typed"));
+    QVERIFY(!prompt->isVisible());
 }
 
 void TestControlDrawings::textBoxForwardsTyping()

@@ -22,7 +22,6 @@ Item {
     property alias wrapMode: label.wrapMode
     property alias elide: label.elide
     property alias maximumLineCount: label.maximumLineCount
-    property alias textFormat: label.textFormat
     property alias fillMode: picture.fillMode
     property bool tappable: false
     readonly property alias label: label

@@ -110,6 +110,7 @@ Item {
                 font.pixelSize: drawing.pixelSize
                 wrapMode: Text.WordWrap
                 verticalAlignment: Text.AlignVCenter
+                textFormat: Text.PlainText
             }
 
             MouseArea {

@@ -59,5 +59,6 @@ Item {
         color: "#33424e"
         font.family: Fonts.RobotoRegular
         font.pixelSize: 18
+        textFormat: Text.PlainText
     }
 }

@@ -6,7 +6,8 @@ import Pollen
 // control.multiline. The on-screen keyboard's kind follows control.keyboard (ordinary,
 // numeric, e-mail); a password box masks its text and keeps it out of prediction. The user's
 // typing goes to control.type(), the keyboard's Enter to control.enter(); control.prompt is
-// the placeholder. objectName is the control's name.
+// the prompt, drawn as plain text (a control's own placeholder would render markup).
+// objectName is the control's name.
 // Usage:
 //   TextBoxDrawing { control: screen.password; width: 400 }
 // For assistive technology the editor is editable text named and described by the prompt.
@@ -36,13 +37,20 @@ Item {
     implicitWidth: 320
     implicitHeight: control.multiline ? 160 : 56
 
+    // The prompt inside an empty editor, where the style would put its placeholder.
+    component Prompt: Text {
+        textFormat: Text.PlainText
+        color: "#7b8b97"
+        elide: Text.ElideRight
+    }
+
     TextField {
         id: field
         objectName: drawing.control.name + "Field"
         anchors.fill: parent
         visible: !drawing.control.multiline
         text: drawing.control.text
-        placeholderText: drawing.control.prompt
+        Accessible.description: drawing.control.prompt
         echoMode: drawing.control.password ? TextInput.Password : TextInput.Normal
         inputMethodHints: drawing.inputHints
         maximumLength: drawing.control.maxChars > 0 ? drawing.control.maxChars : 32767
@@ -61,18 +69,33 @@ Item {
         Accessible.name: drawing.control.prompt
         Accessible.description: drawing.control.prompt
         onAccepted: drawing.control.enter()
+
+        Prompt {
+            objectName: drawing.control.name + "Prompt"
+            x: field.leftPadding
+            y: field.topPadding
+            width: field.width - field.leftPadding - field.rightPadding
+            height: field.height - field.topPadding - field.bottomPadding
+            visible: field.length === 0 && field.preeditText === ""
+            text: drawing.control.prompt
+            font: field.font
+            verticalAlignment: field.verticalAlignment
+        }
     }
 
     ScrollView {
         id: scroller
         anchors.fill: parent
         visible: drawing.control.multiline
+        // Long text wraps at the view's width instead of widening the area it wraps in.
+        contentWidth: availableWidth
 
         TextArea {
             id: area
             objectName: drawing.control.name + "Area"
             text: drawing.control.text
-            placeholderText: drawing.control.prompt
+            Accessible.description: drawing.control.prompt
+            textFormat: TextEdit.PlainText
             inputMethodHints: drawing.inputHints
             wrapMode: TextEdit.Wrap
             font.family: Fonts.RobotoRegular
@@ -91,6 +114,17 @@ Item {
                 // Only the user's edits go back; the program's setText arrives equal.
                 if (text !== drawing.control.text)
                     drawing.control.type(text);
+            }
+
+            Prompt {
+                objectName: drawing.control.name + "Prompt"
+                x: area.leftPadding
+                y: area.topPadding
+                width: scroller.width - area.leftPadding - area.rightPadding
+                                visible: area.length === 0 && area.preeditText === ""
+                text: drawing.control.prompt
+                font: area.font
+                wrapMode: Text.Wrap
             }
         }
     }
