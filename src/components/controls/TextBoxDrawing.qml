@@ -50,7 +50,6 @@ Item {
         anchors.fill: parent
         visible: !drawing.control.multiline
         text: drawing.control.text
-        Accessible.description: drawing.control.prompt
         echoMode: drawing.control.password ? TextInput.Password : TextInput.Normal
         inputMethodHints: drawing.inputHints
         maximumLength: drawing.control.maxChars > 0 ? drawing.control.maxChars : 32767
@@ -94,7 +93,6 @@ Item {
             id: area
             objectName: drawing.control.name + "Area"
             text: drawing.control.text
-            Accessible.description: drawing.control.prompt
             textFormat: TextEdit.PlainText
             inputMethodHints: drawing.inputHints
             wrapMode: TextEdit.Wrap
@@ -121,7 +119,7 @@ Item {
                 x: area.leftPadding
                 y: area.topPadding
                 width: scroller.width - area.leftPadding - area.rightPadding
-                                visible: area.length === 0 && area.preeditText === ""
+                visible: area.length === 0 && area.preeditText === ""
                 text: drawing.control.prompt
                 font: area.font
                 wrapMode: Text.Wrap
