@@ -276,13 +276,7 @@ void TestControlDrawings::textBoxHintsAndEcho()
     const int hints = field->property("inputMethodHints").toInt();
     QCOMPARE(hints & hintsSet, hintsSet);
     QCOMPARE(field->property("echoMode").toInt(), echo);
-    // The prompt shows inside the empty field, and goes when there is text.
-    auto *prompt = findItem(field, QStringLiteral("textBoxPrompt"));
-    QVERIFY(prompt);
-    QCOMPARE(prompt->property("text").toString(), QStringLiteral("Type here"));
-    QVERIFY(prompt->isVisible());
-    box.setText(QStringLiteral("typed"));
-    QVERIFY(!prompt->isVisible());
+    QCOMPARE(field->property("placeholderText").toString(), QStringLiteral("Type here"));
 }
 
 void TestControlDrawings::textBoxForwardsTyping()

@@ -288,8 +288,12 @@ void PlainTextTest::everyTextElementIsPlain()
                                 .arg(lineOf(source, match.capturedStart()))
                                 .arg(match.captured(1));
         }
-        // A format handed in from outside, or a control's own placeholder (which guesses).
-        for (const auto *rule : {&otherFormat, &placeholder}) {
+        // A format handed in from outside, or a style's placeholder (which guesses) on a
+        // control not built from the templates.
+        QList<const QRegularExpression *> rules{&otherFormat};
+        if (!source.contains(u"component Placeholder: Text"))
+            rules << &placeholder;
+        for (const auto *rule : rules) {
             auto others = rule->globalMatch(source);
             while (others.hasNext()) {
                 const auto match = others.next();

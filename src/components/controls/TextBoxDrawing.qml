@@ -1,12 +1,14 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Pollen
 
 // Draws a TextBoxControl: a single-line field, or a scrolling text area when
 // control.multiline. The on-screen keyboard's kind follows control.keyboard (ordinary,
 // numeric, e-mail); a password box masks its text and keeps it out of prediction. The user's
 // typing goes to control.type(), the keyboard's Enter to control.enter(); control.prompt is
-// the prompt, drawn as plain text (a control's own placeholder would render markup).
+// the placeholder. The editors are built on the templates with a placeholder of our own: the
+// style's guesses the format from the content and would render a server's markup.
 // objectName is the control's name.
 // Usage:
 //   TextBoxDrawing { control: screen.password; width: 400 }
@@ -37,19 +39,19 @@ Item {
     implicitWidth: 320
     implicitHeight: control.multiline ? 160 : 56
 
-    // The prompt inside an empty editor, where the style would put its placeholder.
-    component Prompt: Text {
+    // The prompt in an empty editor, where the style would put its placeholder.
+    component Placeholder: Text {
         textFormat: Text.PlainText
-        color: "#7b8b97"
         elide: Text.ElideRight
     }
 
-    TextField {
+    T.TextField {
         id: field
         objectName: drawing.control.name + "Field"
         anchors.fill: parent
         visible: !drawing.control.multiline
         text: drawing.control.text
+        placeholderText: drawing.control.prompt
         echoMode: drawing.control.password ? TextInput.Password : TextInput.Normal
         inputMethodHints: drawing.inputHints
         maximumLength: drawing.control.maxChars > 0 ? drawing.control.maxChars : 32767
@@ -58,6 +60,15 @@ Item {
         color: "#1d2b36"
         leftPadding: 14
         rightPadding: 14
+        implicitWidth: Math.max(contentWidth, fieldPlaceholder.implicitWidth) + leftPadding
+                       + rightPadding
+        implicitHeight: Math.max(contentHeight, fieldPlaceholder.implicitHeight) + topPadding
+                        + bottomPadding
+        padding: 6
+        verticalAlignment: TextInput.AlignVCenter
+        selectionColor: "#0f5e73"
+        selectedTextColor: "#ffffff"
+        placeholderTextColor: "#7b8b97"
         background: Rectangle {
             radius: 8
             color: "#ffffff"
@@ -69,16 +80,17 @@ Item {
         Accessible.description: drawing.control.prompt
         onAccepted: drawing.control.enter()
 
-        Prompt {
-            objectName: drawing.control.name + "Prompt"
+        Placeholder {
+            id: fieldPlaceholder
             x: field.leftPadding
             y: field.topPadding
             width: field.width - field.leftPadding - field.rightPadding
             height: field.height - field.topPadding - field.bottomPadding
-            visible: field.length === 0 && field.preeditText === ""
-            text: drawing.control.prompt
+            text: field.placeholderText
             font: field.font
+            color: field.placeholderTextColor
             verticalAlignment: field.verticalAlignment
+            visible: !field.length && !field.preeditText
         }
     }
 
@@ -89,10 +101,11 @@ Item {
         // Long text wraps at the view's width instead of widening the area it wraps in.
         contentWidth: availableWidth
 
-        TextArea {
+        T.TextArea {
             id: area
             objectName: drawing.control.name + "Area"
             text: drawing.control.text
+            placeholderText: drawing.control.prompt
             textFormat: TextEdit.PlainText
             inputMethodHints: drawing.inputHints
             wrapMode: TextEdit.Wrap
@@ -100,6 +113,13 @@ Item {
             font.pixelSize: drawing.pixelSize
             color: "#1d2b36"
             padding: 14
+            implicitWidth: Math.max(contentWidth, areaPlaceholder.implicitWidth) + leftPadding
+                           + rightPadding
+            implicitHeight: Math.max(contentHeight, areaPlaceholder.implicitHeight) + topPadding
+                            + bottomPadding
+            selectionColor: "#0f5e73"
+            selectedTextColor: "#ffffff"
+            placeholderTextColor: "#7b8b97"
             Accessible.name: drawing.control.prompt
             Accessible.description: drawing.control.prompt
             background: Rectangle {
@@ -114,16 +134,18 @@ Item {
                     drawing.control.type(text);
             }
 
-            Prompt {
-                objectName: drawing.control.name + "Prompt"
+            Placeholder {
+                id: areaPlaceholder
                 x: area.leftPadding
                 y: area.topPadding
-                width: scroller.width - area.leftPadding - area.rightPadding
-                visible: area.length === 0 && area.preeditText === ""
-                text: drawing.control.prompt
+                width: area.width - area.leftPadding - area.rightPadding
+                text: area.placeholderText
                 font: area.font
+                color: area.placeholderTextColor
                 wrapMode: Text.Wrap
+                visible: !area.length && !area.preeditText
             }
         }
     }
+
 }
