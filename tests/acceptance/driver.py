@@ -178,9 +178,6 @@ class Node:
             return self.name
         return text.getText(0, -1)
 
-    def value(self):
-        return self.accessible.queryValue().currentValue
-
     def children(self):
         return [Node(child) for child in self.accessible if child is not None]
 
@@ -226,6 +223,11 @@ class Server:
     def stop(self):
         self.session.stop(self.process)
         self.process = None
+
+    def requests(self, method_and_path):
+        """How many requests of this kind ("GET /api/v1/points") the service has logged."""
+        with open(os.path.join(self.session.out_dir, "devserver.log")) as log:
+            return sum(1 for line in log if (" %s -> " % method_and_path) in line)
 
     def _request(self, method, path):
         context = ssl.create_default_context(cafile=self.ca_file)
@@ -366,8 +368,6 @@ class App:
             line += " [%s]" % ", ".join(node.states())
             if actions:
                 line += " actions=%s" % ",".join(actions)
-            if node.role == PROGRESS:
-                line += " value=%s" % node.value()
             lines.append(line)
         return "\n".join(lines) + "\n"
 

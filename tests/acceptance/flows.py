@@ -48,3 +48,30 @@ def set_up_device(session, app, area, project):
     app.press(BUTTON, "Next")
     app.find(BUTTON, "Start")
     session.step("start-page")
+
+
+def answer(session, app, question, choice, label):
+    """On the question shown: picks the answer button, checks it reads as chosen, Next."""
+    app.find(LABEL, question)
+    chosen = app.press(BUTTON, choice)
+    wait_until(lambda: chosen.checked, "%r to read as chosen" % choice)
+    session.check_screen(label)
+    app.press(BUTTON, "Next")
+
+
+def answer_quick_feedback(session, app, prefix, first_visit=False):
+    """One response to the demo's single-choice project, from Start to the end page."""
+    app.press(BUTTON, "Start")
+    if first_visit:
+        # This answer skips the question about earlier visits.
+        answer(session, app, "Is this your first visit to us?", "Yes, it is my first visit",
+               prefix + "-q1")
+    else:
+        answer(session, app, "Is this your first visit to us?", "No, I have been before",
+               prefix + "-q1")
+        answer(session, app, "How many times have you visited in the last year?",
+               "Two or three times", prefix + "-q2")
+    answer(session, app, "Overall, how was your experience of our service today?", "Good",
+           prefix + "-q3")
+    app.find(LABEL, "Thank you")
+    app.find(BUTTON, "Finish")

@@ -5,8 +5,8 @@ import Pollen
 // beside it when it has one. objectName is the control's name.
 // Usage:
 //   ProgressBarDrawing { control: screen.progressBar; width: parent.width }
-// For assistive technology it is a progress bar from `from` to `to` at `value` (the names
-// the value interface reads), named by its caption or "Progress".
+// For assistive technology it is a progress bar named by its caption or "Progress", described
+// by how full it is ("40%").
 Item {
     id: drawing
 
@@ -22,12 +22,10 @@ Item {
     implicitWidth: 400
     implicitHeight: 28
 
-    readonly property real value: control.value
-    readonly property real from: 0
-    readonly property real to: control.maximum
-
+    // Qt Quick gives a progress bar no value interface, so the value is read as its description.
     Accessible.role: Accessible.ProgressBar
     Accessible.name: control.text !== "" ? control.text : "Progress"
+    Accessible.description: Math.round(fraction * 100) + "%"
 
     Rectangle {
         id: track

@@ -1,0 +1,77 @@
+#!/usr/bin/python3
+"""A respondent answers a project with a question of every built type to the end; the
+reference service holds the response with the answers given."""
+
+import json
+import os
+
+from driver import BUTTON, LABEL, Session, wait_until
+from flows import answer, set_up_device
+
+AREA = "Emergency Department"
+PROJECT = "Every question type"
+
+
+def single_choice(session, app, question, label):
+    # The last answer without a skip, so every following question is shown.
+    option = [a for a in question["answers"] if not a["skip_value"]][-1]
+    answer(session, app, question["text"], option["text"], label)
+    return [{"answer_id": option["id"]}]
+
+
+# Question type keyword of the reference fixture -> how a respondent answers it through the
+# tree, returning what the upload must then carry for it.
+BUILT_TYPES = {
+    "multipleChoice": single_choice,
+}
+
+
+def fixture_with_every_type(path):
+    """The default fixture plus one project holding the first question of each built type."""
+    source = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "devserver",
+                          "fixture", "default.json")
+    with open(source) as f:
+        fixture = json.load(f)
+    questions = []
+    for keyword in BUILT_TYPES:
+        question = next(q for p in fixture["projects"] for q in p["questions"]
+                        if q["type"] == keyword)
+        questions.append(dict(question, order=len(questions) + 1))
+    point = next(p["id"] for p in fixture["points"] if p["name"] == AREA)
+    fixture["projects"].append({
+        "id": 901, "type": "survey", "name": PROJECT, "title": PROJECT,
+        "intro": "One question of each kind.", "end_title": "All done",
+        "outro": "Thank you for trying every question.", "status": "Live", "changed": False,
+        "points": [point], "orgtags": [], "questions": questions})
+    with open(path, "w") as f:
+        json.dump(fixture, f)
+    return questions, point
+
+
+with Session("every_type") as session:
+    fixture = os.path.join(session.out_dir, "fixture.json")
+    questions, point = fixture_with_every_type(fixture)
+    server = session.start_server(fixture)
+    app = session.start_app(server)
+    set_up_device(session, app, AREA, PROJECT)
+
+    app.press(BUTTON, "Start")
+    expected = []
+    for number, question in enumerate(questions, 1):
+        expected += BUILT_TYPES[question["type"]](session, app, question,
+                                                  "q%d-%s" % (number, question["type"]))
+    app.find(LABEL, "All done")
+    session.check_screen("end-page")
+
+    uploads = wait_until(lambda: server.uploads(), "the response at the reference service")
+    assert len(uploads) == 1, "%d uploads for one response" % len(uploads)
+    form = uploads[0]["form"]
+    assert form["projectid"] == "901" and form["pointid"] == str(point), form
+    sent = json.loads(form["responses"])
+    for want, got in zip(expected, sent):
+        for key, value in want.items():
+            assert got.get(key) == value, "answer %r sent as %r" % (want, got)
+    assert len(sent) == len(expected), "sent %r, expected %r" % (sent, expected)
+    app.press(BUTTON, "Finish")
+    app.find(BUTTON, "Start")
+    session.step("finished")
