@@ -77,8 +77,13 @@ Item {
         }
         onTextEdited: drawing.control.type(text)
         Accessible.name: drawing.control.prompt
-        Accessible.description: drawing.control.prompt
         onAccepted: drawing.control.enter()
+        // The field resets its description to its (unused) placeholder when assistive
+        // technology connects; the prompt is put back, as a password field has no other name.
+        Accessible.onDescriptionChanged: {
+            if (field.Accessible.description !== drawing.control.prompt)
+                field.Accessible.description = Qt.binding(() => drawing.control.prompt);
+        }
 
         Placeholder {
             id: fieldPlaceholder
@@ -121,7 +126,10 @@ Item {
             selectedTextColor: "#ffffff"
             placeholderTextColor: "#7b8b97"
             Accessible.name: drawing.control.prompt
-            Accessible.description: drawing.control.prompt
+            Accessible.onDescriptionChanged: {
+                if (area.Accessible.description !== drawing.control.prompt)
+                    area.Accessible.description = Qt.binding(() => drawing.control.prompt);
+            }
             background: Rectangle {
                 radius: 8
                 color: "#ffffff"
