@@ -166,6 +166,7 @@ void ListControl::tapRow(int index)
     setSelectedIndices(next);
     if (!same)
         emit selectionChanged();
+    emit rowTapped(index);
 }
 
 ProgressBarControl::ProgressBarControl(const QString &name, QObject *parent)

@@ -7,8 +7,9 @@
 
 // A scrolling list of rows shown by their labels, with single or multiple selection. The
 // owner keeps the data behind the rows (in the same order) and sets the labels; the drawing
-// forwards a tap on row i through toggle(i) / select(i). selectionChanged() fires only for the
-// user's changes, not for the program's setSelectedIndices().
+// forwards a tap on row i through tapRow(i). selectionChanged() fires only for the user's
+// changes, not for the program's setSelectedIndices(); rowTapped(i) fires for every accepted tap,
+// also on a row that was already chosen, after the selection has followed it.
 class ListControl : public Control
 {
     Q_OBJECT
@@ -43,6 +44,7 @@ public:
 
 signals:
     void selectionChanged();
+    void rowTapped(int index);
     void labelsChanged();
     void selectedIndicesChanged();
     void multipleSelectionChanged();
