@@ -2,15 +2,33 @@
 
 #include "components/RatingIcon.h"
 
-static const char *const buttonNames[MultiChoiceOne::slotCount] = {"bOne",  "bTwo",  "bThree",
+namespace {
+
+const char *const buttonNames[MultiChoiceOne::slotCount] = {"bOne",  "bTwo",  "bThree",
                                                                    "bFour", "bFive", "bSix"};
 
+// An absent (null) text is a different input from an empty one: the status decides the icons.
+bool assign(QString &field, const QString &value)
+{
+    if (field == value && field.isNull() == value.isNull())
+        return false;
+    field = value;
+    return true;
+}
+
+template <typename T> bool assign(T &field, T value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
 MultiChoiceOne::MultiChoiceOne(QObject *parent)
-    : Control(QStringLiteral("multiChoiceOne"), parent),
-      m_q(new ResizableLabel(QStringLiteral("q"), this)),
-      m_back(new ButtonControl(QStringLiteral("back"), QStringLiteral("BackButton"), this)),
-      m_next(new ButtonControl(QStringLiteral("next"), QStringLiteral("NextButton"), this)),
-      m_container(new GroupControl(QStringLiteral("container"), this))
+    : QuestionWidget(QStringLiteral("multiChoiceOne"), parent),
+      m_q(new ResizableLabel(QStringLiteral("q"), this))
 {
     for (int index = 0; index < slotCount; ++index) {
         m_buttons[index] =
@@ -19,68 +37,75 @@ MultiChoiceOne::MultiChoiceOne(QObject *parent)
                 [this, index] { answerTapped(index); });
     }
     // Connected before the survey screen's handlers, so the widget's own handling runs first.
-    connect(m_next, &ButtonControl::clicked, this, &MultiChoiceOne::clickHandler);
-    connect(m_back, &ButtonControl::clicked, this, &MultiChoiceOne::clickHandler);
+    connect(next(), &ButtonControl::clicked, this, &MultiChoiceOne::clickHandler);
+    connect(back(), &ButtonControl::clicked, this, &MultiChoiceOne::clickHandler);
 }
 
-QVariant MultiChoiceOne::backAnswerDataValue() const
+void MultiChoiceOne::setQID(qint32 qID)
 {
-    return m_backAnswerData ? QVariant::fromValue(*m_backAnswerData) : QVariant();
+    if (assign(m_qID, qID))
+        emit inputsChanged();
 }
 
-void MultiChoiceOne::setBackAnswerDataValue(const QVariant &value)
+void MultiChoiceOne::setQuestionLabel(const QString &label)
 {
-    if (value.metaType() == QMetaType::fromType<AnswerData>())
-        m_backAnswerData = value.value<AnswerData>();
-    else
-        m_backAnswerData.reset();
+    if (assign(m_questionLabel, label))
+        emit inputsChanged();
 }
 
-void MultiChoiceOne::setSkip(bool skip)
+void MultiChoiceOne::setNextLabel(const QString &label)
 {
-    if (m_skip == skip)
-        return;
-    m_skip = skip;
-    emit outputsChanged();
+    if (assign(m_nextLabel, label))
+        emit inputsChanged();
 }
 
-void MultiChoiceOne::setSkipValue(qint32 skipValue)
+void MultiChoiceOne::setBackLabel(const QString &label)
 {
-    if (m_skipValue == skipValue)
-        return;
-    m_skipValue = skipValue;
-    emit outputsChanged();
+    if (assign(m_backLabel, label))
+        emit inputsChanged();
+}
+
+void MultiChoiceOne::setRequired(bool required)
+{
+    if (assign(m_required, required))
+        emit inputsChanged();
+}
+
+void MultiChoiceOne::setStatus(const QString &status)
+{
+    if (assign(m_status, status))
+        emit inputsChanged();
 }
 
 void MultiChoiceOne::creationCompleteHandler()
 {
     m_readSlots = m_slots;
     m_readRequired = m_required;
-    for (Slot &slot : m_readSlots)
-        slot.skipFlag = slot.skipValue > 0;
 
     m_q->setText(m_questionLabel);
     for (int index = 0; index < slotCount; ++index) {
+        AnswerButtonSlot &slot = m_readSlots[index];
+        slot.shown = index < 2 || !slot.label.isEmpty();
         ButtonControl *button = m_buttons[index];
-        button->setText(m_readSlots[index].label);
+        button->setText(slot.label);
         // Both answer styles read the same code, so the icon stays when the style changes.
-        button->setIconCode(RatingIcon::iconCode(m_status, m_readSlots[index].score));
-        button->setVisible(index < 2 || !m_readSlots[index].label.isEmpty());
+        button->setIconCode(RatingIcon::iconCode(m_status, slot.score));
+        button->setVisible(slot.shown);
     }
-    m_next->setText(m_nextLabel);
-    m_back->setText(m_backLabel);
+    next()->setText(m_nextLabel);
+    back()->setText(m_backLabel);
 
-    if (m_backSelected && m_backAnswerData) {
+    const std::optional<AnswerData> stored = backSelected() ? backAnswer() : std::nullopt;
+    if (stored) {
         highlight(-1);
         // Answer id 0 is "passed without a choice": it highlights nothing, not the empty slots.
-        const qint32 stored = m_backAnswerData->answerID;
-        for (int index = 0; index < slotCount; ++index)
-            if (stored != 0 && m_readSlots[index].id == stored && m_buttons[index]->isVisible())
+        for (int index = 0; index < slotCount; ++index) {
+            const AnswerButtonSlot &slot = m_readSlots.at(index);
+            if (stored->answerID != 0 && slot.shown && slot.id == stored->answerID)
                 m_buttons[index]->setSkin(selectedSkin);
-        m_aID = m_backAnswerData->answerID;
-        m_answerTag = m_backAnswerData->answerTag;
-        emit outputsChanged();
-        m_next->show();
+        }
+        setOutputs(stored->answerID, stored->answerTag);
+        next()->show();
     } else {
         resetPage();
     }
@@ -89,7 +114,7 @@ void MultiChoiceOne::creationCompleteHandler()
 void MultiChoiceOne::resetPage()
 {
     highlight(-1);
-    m_next->setVisible(!m_readRequired);
+    next()->setVisible(!m_readRequired);
 }
 
 void MultiChoiceOne::clickHandler()
@@ -97,16 +122,21 @@ void MultiChoiceOne::clickHandler()
     resetPage();
 }
 
+void MultiChoiceOne::setOutputs(qint32 aID, const QString &answerTag)
+{
+    const bool changed = assign(m_aID, aID) | assign(m_answerTag, answerTag);
+    if (changed)
+        emit outputsChanged();
+}
+
 void MultiChoiceOne::answerTapped(int index)
 {
-    const Slot &slot = m_readSlots[index];
-    m_aID = slot.id;
-    m_answerTag = slot.tag;
-    m_skip = slot.skipFlag;
-    m_skipValue = slot.skipFlag ? slot.skipValue : 0;
-    emit outputsChanged();
+    const AnswerButtonSlot &slot = m_readSlots.at(index);
+    setOutputs(slot.id, slot.tag);
+    setSkip(slot.skips());
+    setSkipValue(slot.skips() ? slot.skipValue : 0);
     highlight(index);
-    m_next->show();
+    next()->show();
 }
 
 void MultiChoiceOne::highlight(int index)

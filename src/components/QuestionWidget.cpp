@@ -1,5 +1,9 @@
 #include "QuestionWidget.h"
 
+#include "components/UiLogging.h"
+
+#include <QMetaProperty>
+
 QuestionWidget::QuestionWidget(const QString &name, QObject *parent)
     : Control(name, parent),
       m_back(new ButtonControl(QStringLiteral("back"), QStringLiteral("BackButton"), this)),
@@ -54,4 +58,33 @@ void QuestionWidget::setSkipValue(qint32 skipValue)
         return;
     m_skipValue = skipValue;
     emit outputsChanged();
+}
+
+bool QuestionWidget::declares(const QObject *widget, const QByteArray &name)
+{
+    return widget && widget->metaObject()->indexOfProperty(name.constData()) >= 0;
+}
+
+bool QuestionWidget::setInput(const QByteArray &name, const QVariant &value)
+{
+    const int index = metaObject()->indexOfProperty(name.constData());
+    if (index < 0) {
+        qCWarning(lcUi) << metaObject()->className() << "has no input" << name;
+        return false;
+    }
+    if (!metaObject()->property(index).write(this, value)) {
+        qCWarning(lcUi) << metaObject()->className() << "refused the value of input" << name;
+        return false;
+    }
+    return true;
+}
+
+QVariant QuestionWidget::output(const QByteArray &name) const
+{
+    const int index = metaObject()->indexOfProperty(name.constData());
+    if (index < 0) {
+        qCWarning(lcUi) << metaObject()->className() << "has no output" << name;
+        return {};
+    }
+    return metaObject()->property(index).read(this);
 }

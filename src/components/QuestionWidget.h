@@ -6,6 +6,7 @@
 #include "valueObjects/AnswerData.h"
 
 #include <optional>
+#include <QByteArray>
 #include <QList>
 #include <QVariant>
 
@@ -61,6 +62,15 @@ public:
     // Set-up from the inputs, once they are filled (and the widget placed, where it asks for that
     // first). Widgets read their inputs here, once.
     virtual void setUp() = 0;
+
+    // The survey screen fills inputs and reads outputs by their documented names. Only names the
+    // widget's class declares as properties are used: anything else is a wiring fault, logged
+    // with the widget's class and the name, and never becomes a dynamic property.
+    static bool declares(const QObject *widget, const QByteArray &name);
+    // Sets the input; false (and a warning) when it is not declared or the value does not fit.
+    bool setInput(const QByteArray &name, const QVariant &value);
+    // The output's value; invalid (and a warning) when it is not declared.
+    QVariant output(const QByteArray &name) const;
 
 signals:
     void inputsChanged();

@@ -4,13 +4,10 @@
 
 namespace QuestionWidgets {
 
-QObject *create(const QString &widgetClass, QObject *parent)
+QuestionWidget *create(const QString &widgetClass, QObject *parent)
 {
     if (widgetClass == QLatin1String("MultiChoiceOne"))
         return new MultiChoiceOne(parent);
-    // MultiChoiceMulti, FreeText, FreeTextScore, FreeTextConfirm, ElevenPointScale, Slider,
-    // ListQuestionOne, ListQuestionMulti, InformationPage, PictureQuestion and DateTime are
-    // not built yet: their questions show the unsupported-question notice.
     return nullptr;
 }
 

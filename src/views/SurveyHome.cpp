@@ -2,6 +2,8 @@
 
 #include "classes/SQLiteFunctions.h"
 #include "components/controls/Keyboard.h"
+#include "components/controls/TextBoxControl.h"
+#include "components/QuestionWidget.h"
 #include "components/QuestionWidgets.h"
 #include "components/UiLogging.h"
 #include "services/ResponseUploader.h"
@@ -11,7 +13,6 @@
 #include "SurveyHomeDispatch.h"
 #include "valueObjects/Conversions.h"
 
-#include <QMetaMethod>
 #include <QNetworkAccessManager>
 #include <QRandomGenerator>
 
@@ -368,9 +369,9 @@ void SurveyHome::loadQuestion()
     }
 
     // A row whose widget class is not built yet behaves like an unknown type.
-    QObject *widget = row.widgetClass.isEmpty() || !widgetFactory
-                          ? nullptr
-                          : widgetFactory(row.widgetClass, this);
+    QuestionWidget *widget = row.widgetClass.isEmpty() || !widgetFactory
+                                 ? nullptr
+                                 : widgetFactory(row.widgetClass, this);
     if (!widget) {
         if (!row.widgetClass.isEmpty())
             qCWarning(lcUi) << "no widget for question type" << question.type << "yet";
@@ -383,42 +384,49 @@ void SurveyHome::loadQuestion()
         context.recorded = m_i < m_answers.size() ? m_answers.at(m_i) : AnswerSlot();
         context.recordedSkip = m_i < m_skipArray.size() ? m_skipArray.at(m_i) : 0;
         row.fill(widget, context);
-        if (widget->metaObject()->indexOfMethod("creationCompleteHandler()") >= 0)
-            QMetaObject::invokeMethod(widget, "creationCompleteHandler", Qt::DirectConnection);
-        placeWidget(widget, row.widgetClass);
         if (row.placed)
             row.placed(widget);
+        widget->setUp();
+        placeWidget(widget, row.widgetClass);
     }
     restart(m_timer);
     m_backSelected = false;
 }
 
-void SurveyHome::placeWidget(QObject *widget, const QString &widgetClass)
+QObject *SurveyHome::currentWidget() const
+{
+    return m_widget;
+}
+
+void SurveyHome::placeWidget(QuestionWidget *widget, const QString &widgetClass)
 {
     m_widget = widget;
     m_widgetIsQuestion = true;
     m_widgetView = QuestionWidgets::viewUrl(widgetClass);
     m_container->show();
-    auto button = [widget](const char *name) {
-        return qobject_cast<ButtonControl *>(widget->property(name).value<QObject *>());
-    };
     // The widget connected its own handling of these taps first, so it runs before ours.
-    if (ButtonControl *next = button("next"))
-        connect(next, &ButtonControl::clicked, this, [this] { nextPage(); });
-    if (ButtonControl *back = button("back"))
-        connect(back, &ButtonControl::clicked, this, &SurveyHome::backPage);
+    connect(widget->next(), &ButtonControl::clicked, this, [this] { nextPage(); });
+    connect(widget->back(), &ButtonControl::clicked, this, &SurveyHome::backPage);
+    if (TextBoxControl *box = widget->typingBox())
+        connect(box, &TextBoxControl::textChanged, this, &SurveyHome::resetTheTimer);
     emit currentWidgetChanged();
+}
+
+void SurveyHome::resetTheTimer()
+{
+    // The kiosk's inactivity handling attaches here.
 }
 
 void SurveyHome::removeWidget()
 {
     if (!m_widget && m_widgetView.isEmpty())
         return;
-    if (QObject *old = m_widgetIsQuestion ? m_widget.data() : nullptr) {
+    if (QuestionWidget *old = m_widgetIsQuestion ? m_widget.data() : nullptr) {
         // The widget may be the sender of the tap being handled: cut it off now, delete later.
-        for (const char *name : {"next", "back"})
-            if (QObject *button = old->property(name).value<QObject *>())
-                disconnect(button, nullptr, this, nullptr);
+        disconnect(old->next(), nullptr, this, nullptr);
+        disconnect(old->back(), nullptr, this, nullptr);
+        if (TextBoxControl *box = old->typingBox())
+            disconnect(box, nullptr, this, nullptr);
         old->deleteLater();
     }
     m_widget = nullptr;

@@ -24,6 +24,7 @@
 #include <QUrl>
 
 class QNetworkAccessManager;
+class QuestionWidget;
 class ResponseUploader;
 class UpdateProjectService;
 
@@ -100,7 +101,7 @@ public:
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
     std::function<quint32()> randomSource;
     // Makes the widget of a class; QuestionWidgets::create unless a test stands in.
-    std::function<QObject *(const QString &widgetClass, QObject *parent)> widgetFactory;
+    std::function<QuestionWidget *(const QString &widgetClass, QObject *parent)> widgetFactory;
 
     // "YYYY-MM-DD HH:NN:SS".
     static QString timeStamp(const QDateTime &time);
@@ -146,7 +147,7 @@ public:
     bool onlineStatusBool() const { return m_onlineStatusBool; }
     bool imagesDownloaded() const { return m_imagesDownloaded; }
 
-    QObject *currentWidget() const { return m_widget; }
+    QObject *currentWidget() const;
     QUrl currentWidgetView() const { return m_widgetView; }
     ResponseUploader *sendData() const { return m_sendData; }
     UpdateProjectService *checkForUpdate() const { return m_checkForUpdate; }
@@ -223,6 +224,9 @@ public slots:
     void getImages();
     void downloadFile(const QUrl &address, const QString &fileName);
 
+    // Typing in a free-text widget's box counts as activity on a kiosk.
+    void resetTheTimer();
+
 signals:
     void gotoSettings();
     void updateSurvey();
@@ -238,7 +242,7 @@ signals:
 private:
     void showPageOf(const QString &state);
     void removeWidget();
-    void placeWidget(QObject *widget, const QString &widgetClass);
+    void placeWidget(QuestionWidget *widget, const QString &widgetClass);
     void showUnsupportedQuestion();
     void setProgressPercent(qreal percent);
     void setTitleColour(const QColor &colour);
@@ -249,10 +253,10 @@ private:
     void restoreConfiguredPoint();
     void enableWhenSettled();
     bool startDemographics();
-    QObject *demographicWidget(const QString &widgetClass);
-    void showDemographicWidget(QObject *widget, const QString &widgetClass);
+    QuestionWidget *demographicWidget(const QString &widgetClass);
+    void showDemographicWidget(QuestionWidget *widget, const QString &widgetClass);
     // Takes a demographic widget's answer and sets it back to "Did not answer".
-    QString takeDemographicAnswer(QObject *widget);
+    QString takeDemographicAnswer(QuestionWidget *widget);
     void kioskSetup();
     qreal stepPercent() const;
     QString now() const;
@@ -289,12 +293,12 @@ private:
     bool m_onlineStatusBool = false;
     bool m_imagesDownloaded = false;
 
-    QPointer<QObject> m_widget;
+    QPointer<QuestionWidget> m_widget;
     QUrl m_widgetView;
     // The widget on show is a question's (made for this showing), not a demographic page's.
     bool m_widgetIsQuestion = false;
     // The demographic widgets, made the first time their page shows and kept.
-    QHash<QString, QPointer<QObject>> m_demographicWidgets;
+    QHash<QString, QPointer<QuestionWidget>> m_demographicWidgets;
 
     ResponseUploader *m_sendData;
     UpdateProjectService *m_checkForUpdate;

@@ -1,6 +1,8 @@
 #include "SurveyHomeCapture.h"
 
 #include "components/controls/TextBoxControl.h"
+#include "components/QuestionWidget.h"
+#include "components/UiLogging.h"
 #include "SurveyHomeDispatch.h"
 #include "valueObjects/Conversions.h"
 
@@ -13,28 +15,29 @@ namespace {
 
 using Dispatch = SurveyHomeDispatch::RowNumber;
 
-qint32 number(const QObject *widget, const char *name)
+qint32 number(const QuestionWidget *widget, const char *name)
 {
-    return Conversions::toWholeNumber(widget->property(name));
+    return Conversions::toWholeNumber(widget->output(name));
 }
 
-QString text(const QObject *widget, const char *name)
+QString text(const QuestionWidget *widget, const char *name)
 {
-    const QVariant value = widget->property(name);
+    const QVariant value = widget->output(name);
     return value.isValid() && !value.isNull() ? value.toString() : QString();
 }
 
-QString textBoxText(const QObject *widget)
+QString textBoxText(const QuestionWidget *widget)
 {
-    const auto *box =
-        qobject_cast<const TextBoxControl *>(widget->property("textBox").value<QObject *>());
-    return box ? box->text() : QString();
+    if (const TextBoxControl *box = widget->typingBox())
+        return box->text();
+    qCWarning(lcUi) << widget->metaObject()->className() << "has no typing box to read";
+    return QString();
 }
 
-QList<qint32> ids(const QObject *widget)
+QList<qint32> ids(const QuestionWidget *widget)
 {
     QList<qint32> result;
-    const QVariant value = widget->property("answerIDArray");
+    const QVariant value = widget->output("answerIDArray");
     if (value.metaType() == QMetaType::fromType<QList<qint32>>())
         return value.value<QList<qint32>>();
     for (const QVariant &id : value.toList())
@@ -61,7 +64,7 @@ const QString none = QStringLiteral("");
 struct CaptureRow
 {
     std::function<bool(const QString &)> matches;
-    std::function<void(const QObject *widget, const QString &keyword, Capture &capture)> record;
+    std::function<void(const QuestionWidget *widget, const QString &keyword, Capture &capture)> record;
     bool skipFromWidget;
     bool serviceRule;
 };
@@ -85,72 +88,72 @@ const QList<CaptureRow> &rows()
              return exactly({"multipleChoice", "mc", "fft", "Multiple Choice"})(k) ||
                     k.contains(QLatin1String("fft"));
          },
-         [](const QObject *w, const QString &, Capture &c) {
+         [](const QuestionWidget *w, const QString &, Capture &c) {
              c.slot = one(number(w, "qID"), number(w, "aID"), none, none);
          },
          true, false},
         {exactly({"multipleChoiceService"}),
-         [](const QObject *w, const QString &, Capture &c) {
+         [](const QuestionWidget *w, const QString &, Capture &c) {
              c.slot = one(number(w, "qID"), number(w, "aID"), none, text(w, "answerTag"));
              c.serviceTag = text(w, "answerTag");
          },
          true, true},
         {exactly({"multipleChoiceMulti", "mcm"}),
-         [](const QObject *w, const QString &, Capture &c) {
+         [](const QuestionWidget *w, const QString &, Capture &c) {
              c.slot = list(number(w, "qID"), ids(w));
          },
          true, false},
         {[](const QString &k) { return inRow(k, SurveyHomeDispatch::FreeTextRow); },
-         [](const QObject *w, const QString &k, Capture &c) {
+         [](const QuestionWidget *w, const QString &k, Capture &c) {
              c.slot =
                  one(number(w, "qID"), number(w, "aID"), recordedText(textBoxText(w), k), none);
              c.completesFftComment = true;
          },
          true, false},
         {exactly({"freeTextScore"}),
-         [](const QObject *w, const QString &k, Capture &c) {
+         [](const QuestionWidget *w, const QString &k, Capture &c) {
              c.slot = one(number(w, "qID"), number(w, "aID"), recordedText(textBoxText(w), k),
                           text(w, "aTag"));
          },
          false, false},
         {exactly({"freeTextConfirm", "ftc"}),
-         [](const QObject *w, const QString &k, Capture &c) {
+         [](const QuestionWidget *w, const QString &k, Capture &c) {
              c.slot = one(number(w, "qID"), number(w, "aID"), recordedText(textBoxText(w), k),
                           text(w, "aTag"));
              c.completesFftComment = true;
          },
          false, false},
         {exactly({"elevenPoint", "slider"}),
-         [](const QObject *w, const QString &, Capture &c) {
+         [](const QuestionWidget *w, const QString &, Capture &c) {
              c.slot =
                  one(number(w, "questionID"), number(w, "answerID"), text(w, "answerText"), none);
          },
          false, false},
         {exactly({"dropDownList"}),
-         [](const QObject *w, const QString &, Capture &c) {
+         [](const QuestionWidget *w, const QString &, Capture &c) {
              c.slot = one(number(w, "questionID"), number(w, "answerID"), none, none);
          },
          true, false},
         {exactly({"dropDownListService"}),
-         [](const QObject *w, const QString &, Capture &c) {
+         [](const QuestionWidget *w, const QString &, Capture &c) {
              c.slot =
                  one(number(w, "questionID"), number(w, "answerID"), none, text(w, "answerTag"));
              c.serviceTag = text(w, "answerTag");
          },
          true, true},
         {exactly({"dropDownListMulti"}),
-         [](const QObject *w, const QString &, Capture &c) {
+         [](const QuestionWidget *w, const QString &, Capture &c) {
              c.slot = list(number(w, "questionID"), ids(w));
          },
          true, false},
         {exactly({"picture"}),
-         [](const QObject *w, const QString &, Capture &c) {
+         [](const QuestionWidget *w, const QString &, Capture &c) {
              c.slot = one(number(w, "qID"), number(w, "aID"), none, none);
          },
          true, false},
         {exactly({"information"}), {}, false, false},
         {exactly({"d", "t", "dt"}),
-         [](const QObject *w, const QString &, Capture &c) {
+         [](const QuestionWidget *w, const QString &, Capture &c) {
              c.slot = one(number(w, "qID"), number(w, "aID"), text(w, "answerText"), none);
          },
          false, false},
@@ -169,7 +172,7 @@ QString recordedText(const QString &text, const QString &keyword)
     return result.isNull() ? QStringLiteral("") : result;
 }
 
-Capture capture(const QObject *widget, const QString &keyword)
+Capture capture(const QuestionWidget *widget, const QString &keyword)
 {
     Capture result;
     result.marksFftCompleted = keyword.contains(QLatin1String("fft_"));
@@ -185,8 +188,8 @@ Capture capture(const QObject *widget, const QString &keyword)
         result.skipFromWidget = row.skipFromWidget;
         result.serviceRule = row.serviceRule;
         if (row.skipFromWidget) {
-            result.skip = widget->property("skip").toBool();
-            result.skipValue = number(widget, "skipValue");
+            result.skip = widget->skip();
+            result.skipValue = widget->skipValue();
         }
         break;
     }

@@ -2,12 +2,13 @@
 
 #include "valueObjects/PackageData.h"
 
-#include <QObject>
 #include <QString>
+
+class QuestionWidget;
 
 // What Next records for the question on show, read from the widget's outputs by their
 // property names (qID, aID, answerTag, aTag, questionID, answerID, answerText, answerIDArray,
-// skip, skipValue, and the text of the widget's `textBox`). One ordered table by type keyword.
+// skip, skipValue, and the text of the widget's typing box). One ordered table by type keyword.
 namespace SurveyHomeCapture {
 
 struct Capture
@@ -26,7 +27,7 @@ struct Capture
     bool completesFftComment = false; // a free-text or confirm keyword
 };
 
-Capture capture(const QObject *widget, const QString &keyword);
+Capture capture(const QuestionWidget *widget, const QString &keyword);
 
 // Free text as it is recorded: every comma removed; for "n" an empty text is "0".
 QString recordedText(const QString &text, const QString &keyword);

@@ -6,6 +6,7 @@
 
 #include "components/controls/ButtonControl.h"
 #include "components/controls/Keyboard.h"
+#include "components/QuestionWidget.h"
 #include "components/QuestionWidgets.h"
 #include "components/UiLogging.h"
 
@@ -18,9 +19,9 @@ const QString disabilityClass = QStringLiteral("Disability");
 
 } // namespace
 
-QObject *SurveyHome::demographicWidget(const QString &widgetClass)
+QuestionWidget *SurveyHome::demographicWidget(const QString &widgetClass)
 {
-    QPointer<QObject> &widget = m_demographicWidgets[widgetClass];
+    QPointer<QuestionWidget> &widget = m_demographicWidgets[widgetClass];
     if (widget || !widgetFactory)
         return widget;
     widget = widgetFactory(widgetClass, this);
@@ -31,8 +32,7 @@ QObject *SurveyHome::demographicWidget(const QString &widgetClass)
                                  : widgetClass == ageClass       ? &SurveyHome::gotoEthnicity
                                  : widgetClass == ethnicityClass ? &SurveyHome::gotoDisability
                                                                  : &SurveyHome::gotoEnd;
-    if (auto *next = qobject_cast<ButtonControl *>(widget->property("next").value<QObject *>()))
-        connect(next, &ButtonControl::clicked, this, step);
+    connect(widget->next(), &ButtonControl::clicked, this, step);
     return widget;
 }
 
@@ -52,7 +52,7 @@ bool SurveyHome::startDemographics()
     return true;
 }
 
-void SurveyHome::showDemographicWidget(QObject *widget, const QString &widgetClass)
+void SurveyHome::showDemographicWidget(QuestionWidget *widget, const QString &widgetClass)
 {
     removeWidget();
     m_widget = widget;
@@ -62,14 +62,14 @@ void SurveyHome::showDemographicWidget(QObject *widget, const QString &widgetCla
     emit currentWidgetChanged();
 }
 
-QString SurveyHome::takeDemographicAnswer(QObject *widget)
+QString SurveyHome::takeDemographicAnswer(QuestionWidget *widget)
 {
-    const QVariant value = widget ? widget->property("answer") : QVariant();
+    const QVariant value = widget ? widget->output("answer") : QVariant();
     const QString answer = value.isValid() && !value.toString().isEmpty()
                                ? value.toString()
                                : DemographicData::notAnswered;
     if (widget)
-        widget->setProperty("answer", DemographicData::notAnswered);
+        widget->setInput("answer", DemographicData::notAnswered);
     return answer;
 }
 

@@ -2,6 +2,7 @@
 
 #include "components/controls/ButtonControl.h"
 #include "components/controls/Control.h"
+#include "components/QuestionWidget.h"
 
 #include <algorithm>
 #include <QVariant>
@@ -24,9 +25,10 @@ std::function<bool(const QString &)> oneOf(Keywords keywords, bool orContainingF
     };
 }
 
-void set(QObject *widget, const char *name, const QVariant &value)
+// A name the widget does not declare is logged by the widget, never set as a dynamic property.
+void set(QuestionWidget *widget, const QByteArray &name, const QVariant &value)
 {
-    widget->setProperty(name, value);
+    widget->setInput(name, value);
 }
 
 QVariant recordedValue(const AnswerSlot &slot)
@@ -39,14 +41,14 @@ QVariant recordedValue(const AnswerSlot &slot)
 }
 
 // Inputs every widget but the information page takes.
-void revisit(QObject *widget, const QuestionContext &context)
+void revisit(QuestionWidget *widget, const QuestionContext &context)
 {
     set(widget, "backSelected", context.backSelected);
     set(widget, "backAnswerData", recordedValue(context.recorded));
 }
 
 // Only single-choice and picture questions start with the skip recorded for them.
-void recordedSkip(QObject *widget, const QuestionContext &context)
+void recordedSkip(QuestionWidget *widget, const QuestionContext &context)
 {
     if (context.recordedSkip > 0) {
         set(widget, "skipValue", context.recordedSkip);
@@ -59,7 +61,7 @@ qint32 firstOptionId(const QuestionContext &context)
     return context.options.isEmpty() ? 0 : context.options.first().id;
 }
 
-void buttonSlots(QObject *widget, const QuestionContext &context, int slotCount, bool withAll)
+void buttonSlots(QuestionWidget *widget, const QuestionContext &context, int slotCount, bool withAll)
 {
     const QList<Answer> filled = filledSlots(context.options, slotCount);
     for (int k = 0; k < filled.size(); ++k) {
@@ -75,7 +77,7 @@ void buttonSlots(QObject *widget, const QuestionContext &context, int slotCount,
     }
 }
 
-void fillSingleChoice(QObject *widget, const QuestionContext &context)
+void fillSingleChoice(QuestionWidget *widget, const QuestionContext &context)
 {
     const Question &question = context.question;
     set(widget, "qID", question.id);
@@ -90,7 +92,7 @@ void fillSingleChoice(QObject *widget, const QuestionContext &context)
     revisit(widget, context);
 }
 
-void fillMultiChoice(QObject *widget, const QuestionContext &context)
+void fillMultiChoice(QuestionWidget *widget, const QuestionContext &context)
 {
     set(widget, "qID", context.question.id);
     set(widget, "questionLabel", context.question.text);
@@ -101,7 +103,7 @@ void fillMultiChoice(QObject *widget, const QuestionContext &context)
     revisit(widget, context);
 }
 
-void fillFreeText(QObject *widget, const QuestionContext &context)
+void fillFreeText(QuestionWidget *widget, const QuestionContext &context)
 {
     // Only reached with at least one option: the screen shows the project error otherwise.
     const Question &question = context.question;
@@ -123,7 +125,7 @@ void fillFreeText(QObject *widget, const QuestionContext &context)
     revisit(widget, context);
 }
 
-void fillFreeTextScore(QObject *widget, const QuestionContext &context)
+void fillFreeTextScore(QuestionWidget *widget, const QuestionContext &context)
 {
     set(widget, "qID", context.question.id);
     set(widget, "qText", context.question.text);
@@ -131,13 +133,13 @@ void fillFreeTextScore(QObject *widget, const QuestionContext &context)
     revisit(widget, context);
 }
 
-void fillFreeTextConfirm(QObject *widget, const QuestionContext &context)
+void fillFreeTextConfirm(QuestionWidget *widget, const QuestionContext &context)
 {
     fillFreeTextScore(widget, context);
     set(widget, "required", context.question.required);
 }
 
-void fillScale(QObject *widget, const QuestionContext &context)
+void fillScale(QuestionWidget *widget, const QuestionContext &context)
 {
     set(widget, "questionID", context.question.id);
     set(widget, "questionText", context.question.text);
@@ -145,7 +147,7 @@ void fillScale(QObject *widget, const QuestionContext &context)
     revisit(widget, context);
 }
 
-void fillSlider(QObject *widget, const QuestionContext &context)
+void fillSlider(QuestionWidget *widget, const QuestionContext &context)
 {
     fillScale(widget, context);
     const QString tag = context.options.isEmpty() ? QString() : context.options.first().tag;
@@ -173,7 +175,7 @@ QVariantMap listItem(const Answer &option, bool withTag)
     return item;
 }
 
-void fillListOne(QObject *widget, const QuestionContext &context)
+void fillListOne(QuestionWidget *widget, const QuestionContext &context)
 {
     set(widget, "questionID", context.question.id);
     set(widget, "questionText", context.question.text);
@@ -189,7 +191,7 @@ void fillListOne(QObject *widget, const QuestionContext &context)
     revisit(widget, context);
 }
 
-void fillListMulti(QObject *widget, const QuestionContext &context)
+void fillListMulti(QuestionWidget *widget, const QuestionContext &context)
 {
     set(widget, "questionID", context.question.id);
     set(widget, "questionText", context.question.text);
@@ -203,13 +205,13 @@ void fillListMulti(QObject *widget, const QuestionContext &context)
 }
 
 // The text of one of the widget's labels, which exist as soon as the widget does.
-void setLabelText(QObject *widget, const char *name, const QString &text)
+void setLabelText(QuestionWidget *widget, const char *name, const QString &text)
 {
-    if (QObject *label = widget->property(name).value<QObject *>())
+    if (QObject *label = widget->output(name).value<QObject *>())
         label->setProperty("text", text);
 }
 
-void fillInformation(QObject *widget, const QuestionContext &context)
+void fillInformation(QuestionWidget *widget, const QuestionContext &context)
 {
     set(widget, "qID", context.question.id);
     setLabelText(widget, "heading", context.question.text);
@@ -217,7 +219,7 @@ void fillInformation(QObject *widget, const QuestionContext &context)
                  context.options.isEmpty() ? QString() : context.options.first().text);
 }
 
-void fillPicture(QObject *widget, const QuestionContext &context)
+void fillPicture(QuestionWidget *widget, const QuestionContext &context)
 {
     set(widget, "qID", context.question.id);
     set(widget, "questionLabel", context.question.text);
@@ -226,25 +228,17 @@ void fillPicture(QObject *widget, const QuestionContext &context)
     revisit(widget, context);
 }
 
-template <typename T> T *control(QObject *widget, const char *name)
+void placedPicture(QuestionWidget *widget)
 {
-    return qobject_cast<T *>(widget->property(name).value<QObject *>());
-}
-
-void placedPicture(QObject *widget)
-{
-    if (auto *next = control<ButtonControl>(widget, "next"))
-        next->setText(QStringLiteral("Next"));
-    if (auto *back = control<ButtonControl>(widget, "back"))
-        back->setText(QStringLiteral("Back"));
+    widget->next()->setText(QStringLiteral("Next"));
+    widget->back()->setText(QStringLiteral("Back"));
     for (const char *tile : {"one", "two", "three", "four"})
-        if (auto *item = control<Control>(widget, tile))
+        if (auto *item = qobject_cast<Control *>(widget->output(tile).value<QObject *>()))
             item->setOpacity(1.0);
-    if (auto *next = control<Control>(widget, "next"))
-        next->hide();
+    widget->next()->hide();
 }
 
-void fillDateTime(QObject *widget, const QuestionContext &context)
+void fillDateTime(QuestionWidget *widget, const QuestionContext &context)
 {
     const QString &type = context.question.type;
     set(widget, "setting",

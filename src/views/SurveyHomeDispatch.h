@@ -6,12 +6,13 @@
 
 #include <functional>
 #include <QList>
-#include <QObject>
 #include <QString>
 
 // The question types of the survey screen: which widget shows a type keyword, and how the
 // widget's inputs are filled from the question. One ordered table; the first matching row
 // wins; comparisons are exact and case-sensitive except the "containing" ones.
+class QuestionWidget;
+
 namespace SurveyHomeDispatch {
 
 // What the screen knows about the question it is about to show.
@@ -30,9 +31,9 @@ struct Row
     QString widgetClass; // empty for the unsupported-question notice
     std::function<bool(const QString &keyword)> matches;
     // Sets the widget's inputs by their property names before its set-up runs.
-    std::function<void(QObject *widget, const QuestionContext &context)> fill;
-    // Runs once the widget is placed in the question frame (may be empty).
-    std::function<void(QObject *widget)> placed;
+    std::function<void(QuestionWidget *widget, const QuestionContext &context)> fill;
+    // The placement step, run after the inputs and before the widget's set-up (may be empty).
+    std::function<void(QuestionWidget *widget)> placed;
 };
 
 enum RowNumber

@@ -25,7 +25,7 @@ struct Filled
         widget.setStatus(status);
     }
 
-    void complete() { widget.creationCompleteHandler(); }
+    void complete() { widget.setUp(); }
     QList<int> highlighted() const
     {
         QList<int> result;
@@ -152,7 +152,7 @@ void TestMultiChoiceOne::revisitRequired()
 {
     Filled f(3, true);
     f.widget.setBackSelected(true);
-    f.widget.setBackAnswerDataValue(
+    f.widget.setBackAnswerData(
         QVariant::fromValue(AnswerData(42, 423, QStringLiteral(""), QStringLiteral("tag3"))));
     // The survey screen presets the recorded skip.
     f.widget.setSkip(true);
@@ -171,7 +171,8 @@ void TestMultiChoiceOne::revisitPassedWithoutChoice()
 {
     Filled f(3, false);
     f.widget.setBackSelected(true);
-    f.widget.setBackAnswerData(AnswerData(42, 0, QStringLiteral(""), QStringLiteral("")));
+    f.widget.setBackAnswerData(
+        QVariant::fromValue(AnswerData(42, 0, QStringLiteral(""), QStringLiteral(""))));
     f.complete();
     QVERIFY(f.highlighted().isEmpty());
     QVERIFY(f.widget.next()->isVisible());
@@ -182,7 +183,7 @@ void TestMultiChoiceOne::revisitWithoutStoredAnswerIsFresh()
 {
     Filled f(3, true);
     f.widget.setBackSelected(true);
-    f.widget.setBackAnswerDataValue(QVariant());
+    f.widget.setBackAnswerData(QVariant());
     f.complete();
     QVERIFY(!f.widget.next()->isVisible());
     QVERIFY(f.highlighted().isEmpty());

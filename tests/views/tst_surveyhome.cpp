@@ -5,6 +5,7 @@
 #include "components/controls/LabelControl.h"
 #include "components/controls/TextBoxControl.h"
 #include "components/MultiChoiceOne.h"
+#include "components/QuestionWidget.h"
 #include "components/QuestionWidgets.h"
 #include "components/ResizableLabel.h"
 #include "DevServerFixture.h"
@@ -29,98 +30,104 @@ Q_DECLARE_METATYPE(ProjectFixture)
 
 namespace {
 
-// A free-text widget stand-in: the inputs arrive as dynamic properties, the typed text sits in
-// its textBox, and it has next and back buttons like every widget.
-class FreeTextStandIn : public QObject
+// A stand-in for any question widget not built yet. It declares every input and output name of
+// the question rows (for three answer options) as an untyped property that stays invalid until
+// the screen sets it, so a test sees exactly what a row filled. Like the real widgets it has
+// next and back, a typing box, the picture question's four tiles and the information page's
+// heading and detail labels.
+class StandIn : public QuestionWidget
 {
     Q_OBJECT
-    Q_PROPERTY(TextBoxControl *textBox READ textBox CONSTANT)
-    Q_PROPERTY(ButtonControl *next READ next CONSTANT)
-    Q_PROPERTY(ButtonControl *back READ back CONSTANT)
-
-public:
-    using QObject::QObject;
-    TextBoxControl *textBox() { return &m_textBox; }
-    ButtonControl *next() { return &m_next; }
-    ButtonControl *back() { return &m_back; }
-
-private:
-    TextBoxControl m_textBox{QStringLiteral("textBox")};
-    ButtonControl m_next{QStringLiteral("next")};
-    ButtonControl m_back{QStringLiteral("back")};
-};
-
-// Any other question widget: the inputs arrive as dynamic properties; it has next and back
-// buttons and, like the picture question, four answer tiles.
-class WidgetStandIn : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(ButtonControl *next READ next CONSTANT)
-    Q_PROPERTY(ButtonControl *back READ back CONSTANT)
+    Q_PROPERTY(QVariant qID MEMBER qID)
+    Q_PROPERTY(QVariant questionLabel MEMBER questionLabel)
+    Q_PROPERTY(QVariant btn1ID MEMBER btn1ID)
+    Q_PROPERTY(QVariant btn1Label MEMBER btn1Label)
+    Q_PROPERTY(QVariant btn1Score MEMBER btn1Score)
+    Q_PROPERTY(QVariant btn1SkipValue MEMBER btn1SkipValue)
+    Q_PROPERTY(QVariant btn1Tag MEMBER btn1Tag)
+    Q_PROPERTY(QVariant btn2ID MEMBER btn2ID)
+    Q_PROPERTY(QVariant btn2Label MEMBER btn2Label)
+    Q_PROPERTY(QVariant btn2Score MEMBER btn2Score)
+    Q_PROPERTY(QVariant btn2SkipValue MEMBER btn2SkipValue)
+    Q_PROPERTY(QVariant btn2Tag MEMBER btn2Tag)
+    Q_PROPERTY(QVariant btn3ID MEMBER btn3ID)
+    Q_PROPERTY(QVariant btn3Label MEMBER btn3Label)
+    Q_PROPERTY(QVariant btn3Score MEMBER btn3Score)
+    Q_PROPERTY(QVariant btn3SkipValue MEMBER btn3SkipValue)
+    Q_PROPERTY(QVariant btn3Tag MEMBER btn3Tag)
+    Q_PROPERTY(QVariant nextLabel MEMBER nextLabel)
+    Q_PROPERTY(QVariant backLabel MEMBER backLabel)
+    Q_PROPERTY(QVariant required MEMBER required)
+    Q_PROPERTY(QVariant status MEMBER status)
+    Q_PROPERTY(QVariant qText MEMBER qText)
+    Q_PROPERTY(QVariant aID MEMBER aID)
+    Q_PROPERTY(QVariant questionType MEMBER questionType)
+    Q_PROPERTY(QVariant setting MEMBER setting)
+    Q_PROPERTY(QVariant questionID MEMBER questionID)
+    Q_PROPERTY(QVariant questionText MEMBER questionText)
+    Q_PROPERTY(QVariant answerID MEMBER answerID)
+    Q_PROPERTY(QVariant useColour MEMBER useColour)
+    Q_PROPERTY(QVariant maximum MEMBER maximum)
+    Q_PROPERTY(QVariant minimum MEMBER minimum)
+    Q_PROPERTY(QVariant snapInterval MEMBER snapInterval)
+    Q_PROPERTY(QVariant answers MEMBER answers)
+    Q_PROPERTY(QVariant answerTag MEMBER answerTag)
+    Q_PROPERTY(QVariant aTag MEMBER aTag)
+    Q_PROPERTY(QVariant answerText MEMBER answerText)
+    Q_PROPERTY(QVariant answerIDArray MEMBER answerIDArray)
+    Q_PROPERTY(TextBoxControl *textBox READ typingBox CONSTANT)
     Q_PROPERTY(Control *one READ one CONSTANT)
     Q_PROPERTY(Control *two READ two CONSTANT)
     Q_PROPERTY(Control *three READ three CONSTANT)
     Q_PROPERTY(Control *four READ four CONSTANT)
+    Q_PROPERTY(LabelControl *heading READ heading CONSTANT)
+    Q_PROPERTY(ResizableLabel *detail READ detail CONSTANT)
 
 public:
-    explicit WidgetStandIn(QObject *parent) : QObject(parent)
+    explicit StandIn(QObject *parent = nullptr) : QuestionWidget(QStringLiteral("standIn"), parent)
     {
         for (Control *tile : {&m_one, &m_two, &m_three, &m_four})
             tile->setOpacity(0.2);
     }
-    ButtonControl *next() { return &m_next; }
-    ButtonControl *back() { return &m_back; }
+    void setUp() override { ++setUpRuns; }
+    TextBoxControl *typingBox() const override { return &m_textBox; }
     Control *one() { return &m_one; }
     Control *two() { return &m_two; }
     Control *three() { return &m_three; }
     Control *four() { return &m_four; }
+    LabelControl *heading() { return &m_heading; }
+    ResizableLabel *detail() { return &m_detail; }
+
+    QVariant qID, questionLabel, btn1ID, btn1Label, btn1Score, btn1SkipValue, btn1Tag, btn2ID,
+        btn2Label, btn2Score, btn2SkipValue, btn2Tag, btn3ID, btn3Label, btn3Score,
+        btn3SkipValue, btn3Tag, nextLabel, backLabel, required, status, qText, aID, questionType,
+        setting, questionID, questionText, answerID, useColour, maximum, minimum, snapInterval,
+        answers, answerTag, aTag, answerText, answerIDArray;
+    int setUpRuns = 0;
 
 private:
-    ButtonControl m_next{QStringLiteral("next")};
-    ButtonControl m_back{QStringLiteral("back")};
+    mutable TextBoxControl m_textBox{QStringLiteral("textBox")};
     Control m_one{QStringLiteral("one")};
     Control m_two{QStringLiteral("two")};
     Control m_three{QStringLiteral("three")};
     Control m_four{QStringLiteral("four")};
-};
-
-// An information page stand-in: its heading and detail are labels, as on the real page.
-class InformationStandIn : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(LabelControl *heading READ heading CONSTANT)
-    Q_PROPERTY(ResizableLabel *detail READ detail CONSTANT)
-    Q_PROPERTY(ButtonControl *next READ next CONSTANT)
-    Q_PROPERTY(ButtonControl *back READ back CONSTANT)
-
-public:
-    using QObject::QObject;
-    LabelControl *heading() { return &m_heading; }
-    ResizableLabel *detail() { return &m_detail; }
-    ButtonControl *next() { return &m_next; }
-    ButtonControl *back() { return &m_back; }
-
-private:
     LabelControl m_heading{QStringLiteral("heading")};
     ResizableLabel m_detail{QStringLiteral("detail")};
-    ButtonControl m_next{QStringLiteral("next")};
-    ButtonControl m_back{QStringLiteral("back")};
 };
 
 // A demographic page stand-in: an `answer` and a next button.
-class DemographicStandIn : public QObject
+class DemographicStandIn : public QuestionWidget
 {
     Q_OBJECT
     Q_PROPERTY(QString answer MEMBER answer)
-    Q_PROPERTY(ButtonControl *next READ next CONSTANT)
 
 public:
-    using QObject::QObject;
+    explicit DemographicStandIn(QObject *parent = nullptr)
+        : QuestionWidget(QStringLiteral("demographicStandIn"), parent)
+    {
+    }
+    void setUp() override {}
     QString answer = DemographicData::notAnswered;
-    ButtonControl *next() { return &m_next; }
-
-private:
-    ButtonControl m_next{QStringLiteral("next")};
 };
 
 // The screen running one project from a fresh store, with a fixed clock, an API host that
@@ -618,7 +625,7 @@ void TestSurveyHome::fftMarks()
     QVERIFY(run.home->fftCompleted());
     QVERIFY(!run.home->fftAllCompleted());
     // A comment after it completes it; checked through the capture rules.
-    FreeTextStandIn comment;
+    StandIn comment;
     QVERIFY(SurveyHomeCapture::capture(&comment, "freeText").completesFftComment);
     QVERIFY(SurveyHomeCapture::capture(&comment, "ftc").completesFftComment);
     QVERIFY(!SurveyHomeCapture::capture(&comment, "freeTextScore").completesFftComment);
@@ -791,9 +798,9 @@ void TestSurveyHome::otherRowInputs()
         {"Alpha", QString(), 1, QStringLiteral("12"), 1003}};
     project.question(keyword, "Question", options, true, "rating");
     Runner run(project);
-    QPointer<WidgetStandIn> standIn;
-    run.home->widgetFactory = [&standIn](const QString &, QObject *parent) -> QObject * {
-        return standIn = new WidgetStandIn(parent);
+    QPointer<StandIn> standIn;
+    run.home->widgetFactory = [&standIn](const QString &, QObject *parent) -> QuestionWidget * {
+        return standIn = new StandIn(parent);
     };
     run.home->start()->tap();
     QVERIFY(standIn);
@@ -801,8 +808,13 @@ void TestSurveyHome::otherRowInputs()
     for (auto input = inputs.cbegin(); input != inputs.cend(); ++input)
         QCOMPARE(standIn->property(input.key().toLatin1()), input.value());
     QVERIFY(!standIn->property("backAnswerData").isValid()); // nothing recorded yet
+    // An input the row does not fill keeps the value of a fresh widget.
+    const StandIn fresh;
     for (const QString &name : absent)
-        QVERIFY2(!standIn->property(name.toLatin1()).isValid(), qPrintable(name));
+        QVERIFY2(standIn->property(name.toLatin1()) == fresh.property(name.toLatin1()),
+                 qPrintable(name));
+    QVERIFY(standIn->dynamicPropertyNames().isEmpty());
+    QCOMPARE(standIn->setUpRuns, 1);
     // The picture question's buttons and tiles once it is placed.
     const bool picture = keyword == u"picture";
     QCOMPARE(standIn->next()->text(), picture ? QStringLiteral("Next") : QString());
@@ -885,7 +897,7 @@ void TestSurveyHome::captureTable()
     QFETCH(QList<AnswerData>, answers);
     QFETCH(bool, skipFromWidget);
     QFETCH(bool, serviceRule);
-    FreeTextStandIn widget;
+    StandIn widget;
     const QVariantMap outputs{{"qID", 100},        {"aID", 1001},
                               {"questionID", 200}, {"answerID", 2001},
                               {"answerTag", "12"}, {"aTag", "Positive"},
@@ -893,7 +905,7 @@ void TestSurveyHome::captureTable()
                               {"skip", true},      {"skipValue", 2}};
     for (auto output = outputs.cbegin(); output != outputs.cend(); ++output)
         widget.setProperty(output.key().toLatin1(), output.value());
-    widget.textBox()->type(QStringLiteral("1,2"));
+    widget.typingBox()->type(QStringLiteral("1,2"));
 
     const SurveyHomeCapture::Capture captured = SurveyHomeCapture::capture(&widget, keyword);
     QCOMPARE(captured.recorded, recorded);
@@ -949,10 +961,10 @@ void TestSurveyHome::freeTextCapture()
     project.question("mc", "Skipped", ProjectFixture::choices({"A", "B"}));
     project.question("mc", "Last", ProjectFixture::choices({"A", "B"}));
     Runner run(project);
-    QPointer<FreeTextStandIn> standIn;
-    run.home->widgetFactory = [&standIn](const QString &widgetClass, QObject *parent) -> QObject * {
+    QPointer<StandIn> standIn;
+    run.home->widgetFactory = [&standIn](const QString &widgetClass, QObject *parent) -> QuestionWidget * {
         if (widgetClass == u"FreeText")
-            return standIn = new FreeTextStandIn(parent);
+            return standIn = new StandIn(parent);
         return QuestionWidgets::create(widgetClass, parent);
     };
     run.home->start()->tap();
@@ -967,7 +979,7 @@ void TestSurveyHome::freeTextCapture()
     QCOMPARE(standIn->property("skipValue").toInt(), 1);
     QCOMPARE(standIn->property("setting").toString(),
              keyword == u"n" ? QStringLiteral("number") : QString());
-    standIn->textBox()->type(typed);
+    standIn->typingBox()->type(typed);
     standIn->next()->tap();
     const AnswerData *answer = answerAt(run.home->answers(), 0);
     QVERIFY(answer);
@@ -984,10 +996,10 @@ void TestSurveyHome::informationPage()
                      ProjectFixture::choices({"Your answers are anonymous."}));
     project.question("mc", "Last", ProjectFixture::choices({"A", "B"}));
     Runner run(project);
-    QPointer<InformationStandIn> page;
-    run.home->widgetFactory = [&page](const QString &widgetClass, QObject *parent) -> QObject * {
+    QPointer<StandIn> page;
+    run.home->widgetFactory = [&page](const QString &widgetClass, QObject *parent) -> QuestionWidget * {
         if (widgetClass == u"InformationPage")
-            return page = new InformationStandIn(parent);
+            return page = new StandIn(parent);
         return QuestionWidgets::create(widgetClass, parent);
     };
     run.home->start()->tap();
@@ -998,8 +1010,8 @@ void TestSurveyHome::informationPage()
     QCOMPARE(page->property("qID").toInt(), project.questionId(1));
     QCOMPARE(page->heading()->text(), QStringLiteral("About this survey"));
     QCOMPARE(page->detail()->text(), QStringLiteral("Your answers are anonymous."));
-    QVERIFY(!page->property("backSelected").isValid());
-    QVERIFY(!page->property("backAnswerData").isValid());
+    QVERIFY(!page->backSelected());
+    QVERIFY(!page->backAnswerData().isValid());
 
     page->next()->tap();
     QCOMPARE(run.home->i(), 2);
@@ -1011,6 +1023,7 @@ void TestSurveyHome::informationPage()
     QVERIFY(page);
     QCOMPARE(run.home->currentWidget(), page.data());
     QCOMPARE(page->heading()->text(), QStringLiteral("About this survey"));
+    QVERIFY(!page->backSelected()); // an information page is not told it is a revisit
     page->next()->tap();
     run.choose(1);
     run.next();
@@ -1426,7 +1439,7 @@ void TestSurveyHome::demographicPages()
     run.setup->setSurveyDemographics(QStringLiteral("yes"));
     QHash<QString, DemographicStandIn *> pages;
     int made = 0;
-    run.home->widgetFactory = [&](const QString &widgetClass, QObject *parent) -> QObject * {
+    run.home->widgetFactory = [&](const QString &widgetClass, QObject *parent) -> QuestionWidget * {
         if (QStringList{"Sex", "Age", "Ethnicity", "Disability"}.contains(widgetClass)) {
             ++made;
             return pages[widgetClass] = new DemographicStandIn(parent);
