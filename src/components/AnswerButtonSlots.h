@@ -82,34 +82,49 @@ private:
 // The Q_PROPERTY accessors of answer slot N (1-based) over an AnswerButtonSlots member; each
 // setter emits `changed` when the value changes. The Q_PROPERTY lines stay written out in the
 // widget, under their documented names (btn1ID, btn1Label, btn1Score, btn1SkipValue, btn1Tag).
-#define POLLEN_ANSWER_SLOT_ACCESSORS(N, slots, changed)                                          \
-    qint32 btn##N##ID() const { return slots.at(N - 1).id; }                                     \
-    QString btn##N##Label() const { return slots.at(N - 1).label; }                              \
-    QString btn##N##Score() const { return slots.at(N - 1).score; }                              \
-    qint32 btn##N##SkipValue() const { return slots.at(N - 1).skipValue; }                       \
-    QString btn##N##Tag() const { return slots.at(N - 1).tag; }                                  \
-    void setBtn##N##ID(qint32 value)                                                             \
-    {                                                                                            \
-        if (slots.setId(N - 1, value))                                                           \
-            emit changed();                                                                      \
-    }                                                                                            \
-    void setBtn##N##Label(const QString &value)                                                  \
-    {                                                                                            \
-        if (slots.setLabel(N - 1, value))                                                        \
-            emit changed();                                                                      \
-    }                                                                                            \
-    void setBtn##N##Score(const QString &value)                                                  \
-    {                                                                                            \
-        if (slots.setScore(N - 1, value))                                                        \
-            emit changed();                                                                      \
-    }                                                                                            \
-    void setBtn##N##SkipValue(qint32 value)                                                      \
-    {                                                                                            \
-        if (slots.setSkipValue(N - 1, value))                                                    \
-            emit changed();                                                                      \
-    }                                                                                            \
-    void setBtn##N##Tag(const QString &value)                                                    \
-    {                                                                                            \
-        if (slots.setTag(N - 1, value))                                                          \
-            emit changed();                                                                      \
+#define POLLEN_ANSWER_SLOT_ACCESSORS(N, slots, changed)                                            \
+    qint32 btn##N##ID() const                                                                      \
+    {                                                                                              \
+        return slots.at(N - 1).id;                                                                 \
+    }                                                                                              \
+    QString btn##N##Label() const                                                                  \
+    {                                                                                              \
+        return slots.at(N - 1).label;                                                              \
+    }                                                                                              \
+    QString btn##N##Score() const                                                                  \
+    {                                                                                              \
+        return slots.at(N - 1).score;                                                              \
+    }                                                                                              \
+    qint32 btn##N##SkipValue() const                                                               \
+    {                                                                                              \
+        return slots.at(N - 1).skipValue;                                                          \
+    }                                                                                              \
+    QString btn##N##Tag() const                                                                    \
+    {                                                                                              \
+        return slots.at(N - 1).tag;                                                                \
+    }                                                                                              \
+    void setBtn##N##ID(qint32 value)                                                               \
+    {                                                                                              \
+        if (slots.setId(N - 1, value))                                                             \
+            emit changed();                                                                        \
+    }                                                                                              \
+    void setBtn##N##Label(const QString &value)                                                    \
+    {                                                                                              \
+        if (slots.setLabel(N - 1, value))                                                          \
+            emit changed();                                                                        \
+    }                                                                                              \
+    void setBtn##N##Score(const QString &value)                                                    \
+    {                                                                                              \
+        if (slots.setScore(N - 1, value))                                                          \
+            emit changed();                                                                        \
+    }                                                                                              \
+    void setBtn##N##SkipValue(qint32 value)                                                        \
+    {                                                                                              \
+        if (slots.setSkipValue(N - 1, value))                                                      \
+            emit changed();                                                                        \
+    }                                                                                              \
+    void setBtn##N##Tag(const QString &value)                                                      \
+    {                                                                                              \
+        if (slots.setTag(N - 1, value))                                                            \
+            emit changed();                                                                        \
     }

@@ -5,7 +5,7 @@
 namespace {
 
 const char *const buttonNames[MultiChoiceOne::slotCount] = {"bOne",  "bTwo",  "bThree",
-                                                                   "bFour", "bFive", "bSix"};
+                                                            "bFour", "bFive", "bSix"};
 
 // An absent (null) text is a different input from an empty one: the status decides the icons.
 bool assign(QString &field, const QString &value)
@@ -39,6 +39,18 @@ MultiChoiceOne::MultiChoiceOne(QObject *parent)
     // Connected before the survey screen's handlers, so the widget's own handling runs first.
     connect(next(), &ButtonControl::clicked, this, &MultiChoiceOne::clickHandler);
     connect(back(), &ButtonControl::clicked, this, &MultiChoiceOne::clickHandler);
+}
+
+QQmlListProperty<ButtonControl> MultiChoiceOne::answerButtons()
+{
+    using Buttons = decltype(m_buttons);
+    return {this, &m_buttons,
+            [](QQmlListProperty<ButtonControl> *list) -> qsizetype {
+                return qsizetype(static_cast<Buttons *>(list->data)->size());
+            },
+            [](QQmlListProperty<ButtonControl> *list, qsizetype index) {
+                return static_cast<Buttons *>(list->data)->at(std::size_t(index));
+            }};
 }
 
 void MultiChoiceOne::setQID(qint32 qID)

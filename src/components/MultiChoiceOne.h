@@ -6,6 +6,7 @@
 #include "components/ResizableLabel.h"
 
 #include <array>
+#include <QQmlListProperty>
 #include <QString>
 
 // One single-choice question with up to six answer buttons, of which exactly one is chosen.
@@ -67,7 +68,7 @@ class MultiChoiceOne : public QuestionWidget
     Q_PROPERTY(ButtonControl *bFive READ bFive CONSTANT)
     Q_PROPERTY(ButtonControl *bSix READ bSix CONSTANT)
     // The six answer buttons in order, for the drawing's repeater.
-    Q_PROPERTY(QList<ButtonControl *> answerButtons READ answerButtons CONSTANT)
+    Q_PROPERTY(QQmlListProperty<ButtonControl> answerButtons READ answerButtons CONSTANT)
 
 public:
     using Slots = AnswerButtonSlots<6>;
@@ -107,7 +108,7 @@ public:
     ButtonControl *bFive() const { return m_buttons[4]; }
     ButtonControl *bSix() const { return m_buttons[5]; }
     ButtonControl *answerButton(int index) const { return m_buttons.at(std::size_t(index)); }
-    QList<ButtonControl *> answerButtons() const { return {m_buttons.begin(), m_buttons.end()}; }
+    QQmlListProperty<ButtonControl> answerButtons();
 
     void setUp() override { creationCompleteHandler(); }
 

@@ -27,8 +27,8 @@ class QuestionWidget : public Control
     QML_UNCREATABLE("Made by the survey screen")
     Q_PROPERTY(bool backSelected READ backSelected WRITE setBackSelected NOTIFY inputsChanged)
     // One AnswerData, a QList<AnswerData>, or invalid for no recorded answer.
-    Q_PROPERTY(QVariant backAnswerData READ backAnswerData WRITE setBackAnswerData NOTIFY
-                   inputsChanged)
+    Q_PROPERTY(
+        QVariant backAnswerData READ backAnswerData WRITE setBackAnswerData NOTIFY inputsChanged)
     Q_PROPERTY(bool skip READ skip WRITE setSkip NOTIFY outputsChanged)
     Q_PROPERTY(qint32 skipValue READ skipValue WRITE setSkipValue NOTIFY outputsChanged)
     Q_PROPERTY(ButtonControl *back READ back CONSTANT)

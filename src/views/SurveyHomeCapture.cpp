@@ -64,7 +64,8 @@ const QString none = QStringLiteral("");
 struct CaptureRow
 {
     std::function<bool(const QString &)> matches;
-    std::function<void(const QuestionWidget *widget, const QString &keyword, Capture &capture)> record;
+    std::function<void(const QuestionWidget *widget, const QString &keyword, Capture &capture)>
+        record;
     bool skipFromWidget;
     bool serviceRule;
 };

@@ -61,7 +61,8 @@ qint32 firstOptionId(const QuestionContext &context)
     return context.options.isEmpty() ? 0 : context.options.first().id;
 }
 
-void buttonSlots(QuestionWidget *widget, const QuestionContext &context, int slotCount, bool withAll)
+void buttonSlots(QuestionWidget *widget, const QuestionContext &context, int slotCount,
+                 bool withAll)
 {
     const QList<Answer> filled = filledSlots(context.options, slotCount);
     for (int k = 0; k < filled.size(); ++k) {

@@ -99,10 +99,10 @@ public:
     ResizableLabel *detail() { return &m_detail; }
 
     QVariant qID, questionLabel, btn1ID, btn1Label, btn1Score, btn1SkipValue, btn1Tag, btn2ID,
-        btn2Label, btn2Score, btn2SkipValue, btn2Tag, btn3ID, btn3Label, btn3Score,
-        btn3SkipValue, btn3Tag, nextLabel, backLabel, required, status, qText, aID, questionType,
-        setting, questionID, questionText, answerID, useColour, maximum, minimum, snapInterval,
-        answers, answerTag, aTag, answerText, answerIDArray;
+        btn2Label, btn2Score, btn2SkipValue, btn2Tag, btn3ID, btn3Label, btn3Score, btn3SkipValue,
+        btn3Tag, nextLabel, backLabel, required, status, qText, aID, questionType, setting,
+        questionID, questionText, answerID, useColour, maximum, minimum, snapInterval, answers,
+        answerTag, aTag, answerText, answerIDArray;
     int setUpRuns = 0;
 
 private:
@@ -962,7 +962,8 @@ void TestSurveyHome::freeTextCapture()
     project.question("mc", "Last", ProjectFixture::choices({"A", "B"}));
     Runner run(project);
     QPointer<StandIn> standIn;
-    run.home->widgetFactory = [&standIn](const QString &widgetClass, QObject *parent) -> QuestionWidget * {
+    run.home->widgetFactory = [&standIn](const QString &widgetClass,
+                                         QObject *parent) -> QuestionWidget * {
         if (widgetClass == u"FreeText")
             return standIn = new StandIn(parent);
         return QuestionWidgets::create(widgetClass, parent);
@@ -997,7 +998,8 @@ void TestSurveyHome::informationPage()
     project.question("mc", "Last", ProjectFixture::choices({"A", "B"}));
     Runner run(project);
     QPointer<StandIn> page;
-    run.home->widgetFactory = [&page](const QString &widgetClass, QObject *parent) -> QuestionWidget * {
+    run.home->widgetFactory = [&page](const QString &widgetClass,
+                                      QObject *parent) -> QuestionWidget * {
         if (widgetClass == u"InformationPage")
             return page = new StandIn(parent);
         return QuestionWidgets::create(widgetClass, parent);

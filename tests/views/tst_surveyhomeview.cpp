@@ -128,7 +128,7 @@ bool TestSurveyHomeView::load(const ProjectFixture &project, QSize size)
 
 QQuickItem *TestSurveyHomeView::item(const QString &name) const
 {
-    return m_window->contentItem()->findChild<QQuickItem *>(name);
+    return findItem(m_window->contentItem(), name);
 }
 
 bool TestSurveyHomeView::tap(const QString &name)

@@ -19,13 +19,20 @@ namespace {
 // The widgets not built yet; their rows are expected to fail. When a widget lands in
 // QuestionWidgets::create, take its class off this list: its rows must then pass.
 const QSet<QString> notBuiltYet = {
-    QStringLiteral("MultiChoiceMulti"), QStringLiteral("FreeText"),
-    QStringLiteral("FreeTextScore"),    QStringLiteral("FreeTextConfirm"),
-    QStringLiteral("ElevenPointScale"), QStringLiteral("Slider"),
-    QStringLiteral("ListQuestionOne"),  QStringLiteral("ListQuestionMulti"),
-    QStringLiteral("InformationPage"),  QStringLiteral("PictureQuestion"),
-    QStringLiteral("DateTime"),         QStringLiteral("Sex"),
-    QStringLiteral("Age"),              QStringLiteral("Ethnicity"),
+    QStringLiteral("MultiChoiceMulti"),
+    QStringLiteral("FreeText"),
+    QStringLiteral("FreeTextScore"),
+    QStringLiteral("FreeTextConfirm"),
+    QStringLiteral("ElevenPointScale"),
+    QStringLiteral("Slider"),
+    QStringLiteral("ListQuestionOne"),
+    QStringLiteral("ListQuestionMulti"),
+    QStringLiteral("InformationPage"),
+    QStringLiteral("PictureQuestion"),
+    QStringLiteral("DateTime"),
+    QStringLiteral("Sex"),
+    QStringLiteral("Age"),
+    QStringLiteral("Ethnicity"),
     QStringLiteral("Disability"),
 };
 
@@ -36,11 +43,11 @@ SurveyHomeDispatch::QuestionContext revisitOf(const QString &keyword, int rowNum
     SurveyHomeDispatch::QuestionContext context;
     context.question =
         Question(100, 7, keyword, QStringLiteral("Question"), 1, QStringLiteral("rating"), true);
-    context.options = {Answer(1001, 100, QStringLiteral("Beta"), QStringLiteral("50"), 2,
-                              QStringLiteral("red:10:2:1")),
-                       Answer(1002, 100, QStringLiteral("Gamma"), QStringLiteral("100"), 0,
-                              QStringLiteral("12")),
-                       Answer(1003, 100, QStringLiteral("Alpha"), QString(), 1, QString())};
+    context.options = {
+        Answer(1001, 100, QStringLiteral("Beta"), QStringLiteral("50"), 2,
+               QStringLiteral("red:10:2:1")),
+        Answer(1002, 100, QStringLiteral("Gamma"), QStringLiteral("100"), 0, QStringLiteral("12")),
+        Answer(1003, 100, QStringLiteral("Alpha"), QString(), 1, QString())};
     context.backSelected = true;
     const AnswerData recorded(100, 1002, QStringLiteral(""), QStringLiteral(""));
     const bool many = rowNumber == SurveyHomeDispatch::MultiChoiceRow ||

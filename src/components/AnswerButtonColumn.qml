@@ -1,0 +1,48 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Pollen
+
+// A question's answer buttons in one column, centred in the space it is given, scrolling when
+// that space is short (a small window, or one shrunk by the keyboard). Each button is drawn by
+// its own control (hidden buttons take no room). Place it inside a QuestionFrame.
+// Usage:
+//   AnswerButtonColumn { frame: view.frame; buttons: view.widget.answerButtons }
+Flickable {
+    id: area
+
+    required property QuestionFrame frame
+    // The buttons' controls, in order (a list of ButtonControl).
+    required property var buttons
+    readonly property real buttonHeight: Math.max(Theme.minTouch,
+                                                  Math.min(68 * frame.unit, frame.boxHeight * 0.09))
+
+    readonly property real columnWidth: Math.min(width - 80 * frame.unit, 760 * frame.wideUnit)
+
+    objectName: "answerArea"
+    anchors.fill: parent
+    clip: true
+    contentWidth: width
+    contentHeight: Math.max(height, column.height)
+    boundsBehavior: Flickable.StopAtBounds
+    interactive: column.height > height
+
+    Column {
+        id: column
+        x: (area.width - width) / 2
+        y: Math.max(0, (area.height - height) / 2)
+        width: area.columnWidth
+        spacing: 10 * area.frame.unit
+
+        Repeater {
+            model: area.buttons
+
+            ButtonDrawing {
+                required property ButtonControl modelData
+                control: modelData
+                width: area.columnWidth
+                height: area.buttonHeight
+            }
+        }
+    }
+}
