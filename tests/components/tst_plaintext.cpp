@@ -392,19 +392,16 @@ void PlainTextTest::markupInEveryWidgetShowsLiterally()
     for (const SurveyHomeDispatch::Row &row : SurveyHomeDispatch::table()) {
         if (row.widgetClass.isEmpty())
             continue;
-        QObject *widget = QuestionWidgets::create(row.widgetClass, nullptr);
+        QuestionWidget *widget = QuestionWidgets::create(row.widgetClass, nullptr);
         if (!widget)
             continue; // not built yet: the screen shows its notice instead
         m_objects.emplace_back(widget);
         row.fill(widget, context);
-        if (auto *question = qobject_cast<QuestionWidget *>(widget))
-            question->setUp();
-        else if (widget->metaObject()->indexOfMethod("creationCompleteHandler()") >= 0)
-            QMetaObject::invokeMethod(widget, "creationCompleteHandler", Qt::DirectConnection);
+        if (row.placed)
+            row.placed(widget);
+        widget->setUp();
         QQuickItem *item = load(QuestionWidgets::viewUrl(row.widgetClass).toString().mid(3),
                                 {{QStringLiteral("widget"), QVariant::fromValue(widget)}});
-        if (item && row.placed)
-            row.placed(widget);
         verifyLiteral(item, row.widgetClass);
         if (QTest::currentTestFailed())
             return;
