@@ -12,7 +12,8 @@ import Pollen
 // objectName is the control's name.
 // Usage:
 //   TextBoxDrawing { control: screen.password; width: 400 }
-// For assistive technology the editor is editable text named and described by the prompt.
+// For assistive technology the editor is editable text named by the prompt and described by it
+// (the placeholder: Qt gives a password field no name, only that description).
 Item {
     id: drawing
 
@@ -78,12 +79,6 @@ Item {
         onTextEdited: drawing.control.type(text)
         Accessible.name: drawing.control.prompt
         onAccepted: drawing.control.enter()
-        // The field resets its description to its (unused) placeholder when assistive
-        // technology connects; the prompt is put back, as a password field has no other name.
-        Accessible.onDescriptionChanged: {
-            if (field.Accessible.description !== drawing.control.prompt)
-                field.Accessible.description = Qt.binding(() => drawing.control.prompt);
-        }
 
         Placeholder {
             id: fieldPlaceholder
@@ -126,10 +121,6 @@ Item {
             selectedTextColor: "#ffffff"
             placeholderTextColor: "#7b8b97"
             Accessible.name: drawing.control.prompt
-            Accessible.onDescriptionChanged: {
-                if (area.Accessible.description !== drawing.control.prompt)
-                    area.Accessible.description = Qt.binding(() => drawing.control.prompt);
-            }
             background: Rectangle {
                 radius: 8
                 color: "#ffffff"
