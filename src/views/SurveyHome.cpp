@@ -32,9 +32,9 @@ void restart(QTimer *timer)
     timer->start();
 }
 
-const QList<QString> questionFrameStates = {QStringLiteral("state2"), QStringLiteral("state3"),
-                                            QStringLiteral("state4"), QStringLiteral("state5"),
-                                            QStringLiteral("state9")};
+const QList<QString> questionFrameStates = {
+    SurveyHomeState::questions, SurveyHomeState::sexQuestion, SurveyHomeState::ageQuestion,
+    SurveyHomeState::ethnicityQuestion, SurveyHomeState::disabilityQuestion};
 
 } // namespace
 
@@ -157,6 +157,7 @@ void SurveyHome::setDatabaseFileName(const QString &fileName)
 
 void SurveyHome::setCurrentState(const QString &state)
 {
+    Keyboard::dismiss();
     if (m_currentState == state)
         return;
     m_currentState = state;
@@ -166,11 +167,11 @@ void SurveyHome::setCurrentState(const QString &state)
 
 void SurveyHome::showPageOf(const QString &state)
 {
-    m_startPage->setVisible(state == u"state1");
+    m_startPage->setVisible(state == SurveyHomeState::startPage);
     m_questionFrame->setVisible(questionFrameStates.contains(state));
-    m_endPage->setVisible(state == u"state6");
-    m_screensaverPanel->setVisible(state == u"state7");
-    m_unsupportedNotice->setVisible(state == u"state8");
+    m_endPage->setVisible(state == SurveyHomeState::endPage);
+    m_screensaverPanel->setVisible(state == SurveyHomeState::screensaver);
+    m_unsupportedNotice->setVisible(state == SurveyHomeState::unsupportedQuestion);
 }
 
 // --- Initialisation and the start page -------------------------------------------------------
@@ -241,26 +242,24 @@ void SurveyHome::beginSurvey()
     m_questionNumberArray.clear();
     m_startDate = now();
     setProgressPercent(0);
-    setCurrentState(QStringLiteral("state2"));
+    setCurrentState(SurveyHomeState::questions);
     loadQuestion();
     // A project error on the first question is already back on the start page: its timers
     // stay as the return left them (no inactivity timer over the start page).
-    if (m_currentState != u"state1") {
+    if (m_currentState != SurveyHomeState::startPage) {
         restart(m_timer);
         m_screensaverTimer->stop();
     }
     m_tapOut = 0;
-    Keyboard::dismiss();
 }
 
 void SurveyHome::secretExit()
 {
     ++m_tapOut;
-    if (m_tapOut > 4) {
-        setCurrentState(QStringLiteral("state1"));
+    // The title is only on the start page; setting it again dismisses the keyboard.
+    setCurrentState(SurveyHomeState::startPage);
+    if (m_tapOut > 4)
         m_exit->show();
-    }
-    Keyboard::dismiss();
 }
 
 void SurveyHome::exit_clickHandler()
@@ -287,7 +286,6 @@ void SurveyHome::setProgressPercent(qreal percent)
 
 void SurveyHome::nextPage(const QString &argument)
 {
-    Keyboard::dismiss();
     m_questionNumberArray.append(m_i);
     m_widthIncrease = stepPercent();
     if (argument == u"go") {
@@ -317,7 +315,6 @@ void SurveyHome::nextPage(const QString &argument)
 
 void SurveyHome::backPage()
 {
-    Keyboard::dismiss();
     if (m_i > 0) {
         m_backSelected = true;
         m_widthIncrease = stepPercent();
@@ -334,9 +331,8 @@ void SurveyHome::backPage()
         return;
     }
     m_backSelected = false;
-    setCurrentState(QStringLiteral("state1"));
+    setCurrentState(SurveyHomeState::startPage);
     m_container->show();
-    Keyboard::dismiss();
     removeWidget();
     m_timer->stop();
     restart(m_screensaverTimer);
@@ -346,7 +342,6 @@ void SurveyHome::backPage()
 
 void SurveyHome::loadQuestion()
 {
-    Keyboard::dismiss();
     const QList<Question> &questions = m_projectPackage->questionArray();
     if (m_i >= questions.size()) {
         nextPage(QStringLiteral("go"));
@@ -388,6 +383,7 @@ void SurveyHome::loadQuestion()
             row.placed(widget);
         widget->setUp();
         placeWidget(widget, row.widgetClass);
+        setCurrentState(SurveyHomeState::questions);
     }
     restart(m_timer);
     m_backSelected = false;
@@ -437,7 +433,7 @@ void SurveyHome::removeWidget()
 
 void SurveyHome::showUnsupportedQuestion()
 {
-    setCurrentState(QStringLiteral("state8"));
+    setCurrentState(SurveyHomeState::unsupportedQuestion);
 }
 
 void SurveyHome::saveAnswer()
@@ -472,8 +468,7 @@ void SurveyHome::gotoEndOfSurvey()
     removeWidget();
     if (m_setupData && !m_setupData->surveyDemographics().isEmpty() && startDemographics())
         return;
-    setCurrentState(QStringLiteral("state6"));
-    Keyboard::dismiss();
+    setCurrentState(SurveyHomeState::endPage);
     m_finishDate = now();
     buildPackage(false);
     m_answers.clear();
@@ -493,34 +488,30 @@ void SurveyHome::endSurvey()
 {
     m_greenTick->hide();
     m_amber->hide();
-    Keyboard::dismiss();
     setNumberCompletedInt(m_numberCompletedInt + 1);
     if (m_isAudit)
         m_auditStatusPanel->show();
-    setCurrentState(QStringLiteral("state1"));
+    setCurrentState(SurveyHomeState::startPage);
     m_container->show();
     removeWidget();
     m_timer->stop();
     restart(m_screensaverTimer);
     checkForUpdateToProject();
-    Keyboard::dismiss();
 }
 
 void SurveyHome::backToStart()
 {
-    setCurrentState(QStringLiteral("state1"));
+    setCurrentState(SurveyHomeState::startPage);
     m_container->show();
     removeWidget();
     setProgressPercent(0);
-    Keyboard::dismiss();
     m_timer->stop();
     restart(m_screensaverTimer);
 }
 
 void SurveyHome::gotoStart(const QString &errorText)
 {
-    setCurrentState(QStringLiteral("state1"));
-    Keyboard::dismiss();
+    setCurrentState(SurveyHomeState::startPage);
     restart(m_screensaverTimer);
     removeWidget();
     m_container->setOpacity(1.0);

@@ -28,6 +28,19 @@ class QuestionWidget;
 class ResponseUploader;
 class UpdateProjectService;
 
+// The survey screen's view states, by what each shows.
+namespace SurveyHomeState {
+inline const QString startPage = QStringLiteral("state1");
+inline const QString questions = QStringLiteral("state2");
+inline const QString sexQuestion = QStringLiteral("state3");
+inline const QString ageQuestion = QStringLiteral("state4");
+inline const QString ethnicityQuestion = QStringLiteral("state5");
+inline const QString endPage = QStringLiteral("state6");
+inline const QString screensaver = QStringLiteral("state7");
+inline const QString unsupportedQuestion = QStringLiteral("state8");
+inline const QString disabilityQuestion = QStringLiteral("state9");
+} // namespace SurveyHomeState
+
 // The screen the public uses: runs one response after another for the project named in the
 // set-up record. Start page ("state1"), question frame ("state2"; the demographic pages
 // "state3", "state4", "state5", "state9"), end page ("state6"), screensaver ("state7") and the
@@ -115,6 +128,8 @@ public:
     void setDatabaseFileName(const QString &fileName);
 
     QString currentState() const { return m_currentState; }
+    // Every change of page goes through here, and dismisses the on-screen keyboard (also when
+    // the page stays the same kind, as from one question to the next).
     void setCurrentState(const QString &state);
 
     // Held from one init to the next.
@@ -265,7 +280,7 @@ private:
     Settings m_settings;
     SetupDataPtr m_setupData;
     QString m_databaseFileName = QStringLiteral("pollen.db");
-    QString m_currentState = QStringLiteral("state1");
+    QString m_currentState = SurveyHomeState::startPage;
 
     ProjectPackagePtr m_projectPackage;
     qint32 m_serviceID = 0;

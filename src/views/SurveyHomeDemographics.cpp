@@ -5,7 +5,6 @@
 #include "SurveyHome.h"
 
 #include "components/controls/ButtonControl.h"
-#include "components/controls/Keyboard.h"
 #include "components/QuestionWidget.h"
 #include "components/QuestionWidgets.h"
 #include "components/UiLogging.h"
@@ -46,9 +45,8 @@ bool SurveyHome::startDemographics()
             return false;
         }
     }
-    setCurrentState(QStringLiteral("state3"));
+    setCurrentState(SurveyHomeState::sexQuestion);
     showDemographicWidget(m_demographicWidgets.value(sexClass), sexClass);
-    Keyboard::dismiss();
     return true;
 }
 
@@ -75,10 +73,9 @@ QString SurveyHome::takeDemographicAnswer(QuestionWidget *widget)
 
 void SurveyHome::gotoAge()
 {
-    if (m_currentState != u"state3")
+    if (m_currentState != SurveyHomeState::sexQuestion)
         return;
-    setCurrentState(QStringLiteral("state4"));
-    Keyboard::dismiss();
+    setCurrentState(SurveyHomeState::ageQuestion);
     m_demographicData.gender = takeDemographicAnswer(m_demographicWidgets.value(sexClass));
     showDemographicWidget(m_demographicWidgets.value(ageClass), ageClass);
     m_timer->start();
@@ -86,9 +83,9 @@ void SurveyHome::gotoAge()
 
 void SurveyHome::gotoEthnicity()
 {
-    if (m_currentState != u"state4")
+    if (m_currentState != SurveyHomeState::ageQuestion)
         return;
-    setCurrentState(QStringLiteral("state5"));
+    setCurrentState(SurveyHomeState::ethnicityQuestion);
     m_demographicData.age = takeDemographicAnswer(m_demographicWidgets.value(ageClass));
     showDemographicWidget(m_demographicWidgets.value(ethnicityClass), ethnicityClass);
     m_timer->start();
@@ -96,9 +93,9 @@ void SurveyHome::gotoEthnicity()
 
 void SurveyHome::gotoDisability()
 {
-    if (m_currentState != u"state5")
+    if (m_currentState != SurveyHomeState::ethnicityQuestion)
         return;
-    setCurrentState(QStringLiteral("state9"));
+    setCurrentState(SurveyHomeState::disabilityQuestion);
     m_demographicData.ethnicity = takeDemographicAnswer(m_demographicWidgets.value(ethnicityClass));
     showDemographicWidget(m_demographicWidgets.value(disabilityClass), disabilityClass);
     m_timer->start();
@@ -106,11 +103,10 @@ void SurveyHome::gotoDisability()
 
 void SurveyHome::gotoEnd()
 {
-    if (m_currentState != u"state9")
+    if (m_currentState != SurveyHomeState::disabilityQuestion)
         return;
-    setCurrentState(QStringLiteral("state6"));
+    setCurrentState(SurveyHomeState::endPage);
     setProgressPercent(0);
-    Keyboard::dismiss();
     m_demographicData.disability =
         takeDemographicAnswer(m_demographicWidgets.value(disabilityClass));
     m_finishDate = now();

@@ -40,7 +40,8 @@ void SurveyHome::dataSent()
         m_uploadTimer->stop();
     setOnlineStatus(true);
     // The uploader has deleted an accepted stored response; it continues its loop itself.
-    if (m_currentState == u"state6" && m_setupData && m_setupData->surveyType() == u"audit")
+    if (m_currentState == SurveyHomeState::endPage && m_setupData &&
+        m_setupData->surveyType() == u"audit")
         m_greenTick->show();
 }
 
@@ -50,7 +51,8 @@ void SurveyHome::dataNotSent()
     // Restart from zero: the first retry comes a full interval later.
     m_uploadTimer->start();
     enableWhenSettled();
-    if (m_currentState == u"state6" && m_setupData && m_setupData->surveyType() == u"audit")
+    if (m_currentState == SurveyHomeState::endPage && m_setupData &&
+        m_setupData->surveyType() == u"audit")
         m_amber->show();
 }
 
