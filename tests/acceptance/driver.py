@@ -503,7 +503,7 @@ class Session:
     def start_server(self, fixture=None):
         return Server(self, fixture).start()
 
-    def start_app(self, server, storage_name="storage", extra_args=("--no-keyboard",)):
+    def start_app(self, server, storage_name="storage", extra_args=()):
         storage = os.path.join(self.out_dir, storage_name)
         os.makedirs(storage, mode=0o700, exist_ok=True)
         self.app = App(self, server, storage, extra_args)
