@@ -24,6 +24,8 @@ Item {
     GroupDrawing {
         id: box
         control: frame.widget.container
+        // Each question is a page of its own to assistive technology, named by its text.
+        Accessible.name: frame.question.text
         anchors.fill: parent
         anchors.margins: Theme.spacing * frame.unit
         openHeight: frame.height - 2 * Theme.spacing * frame.unit
