@@ -5,6 +5,7 @@
 #include "Pictures.h"
 #include "UploadStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -183,6 +184,14 @@ DevServer::~DevServer() = default;
 
 QString DevServer::defaultFixtureFile()
 {
+    // Installed, the fixture sits in the package's data folder beside bin/; in the build
+    // tree, the source copy is used.
+    if (QCoreApplication::instance()) {
+        const QString installed = QCoreApplication::applicationDirPath() +
+                                  QStringLiteral("/../share/pollen-devserver/default.json");
+        if (QFileInfo::exists(installed))
+            return QFileInfo(installed).canonicalFilePath();
+    }
     return QStringLiteral(POLLEN_DEVSERVER_DEFAULT_FIXTURE);
 }
 
