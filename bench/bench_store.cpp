@@ -3,6 +3,7 @@
 #include "classes/CreateSQLiteTables.h"
 #include "classes/SQLiteFunctions.h"
 #include "classes/StorageDirectory.h"
+#include "classes/StorageNames.h"
 #include "TempStorage.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QString db = QStringLiteral("pollen.db");
+const QString db = StorageNames::databaseFileName;
 
 constexpr int pointCount = 5000;
 constexpr int tagLinkCount = 20000;

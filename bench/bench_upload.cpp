@@ -2,6 +2,7 @@
 // one after another, each deleted once accepted, over one kept-alive connection.
 #include "classes/CreateSQLiteTables.h"
 #include "classes/SQLiteFunctions.h"
+#include "classes/StorageNames.h"
 #include "DevServerFixture.h"
 #include "services/NetworkAccess.h"
 #include "services/ResponseUploader.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-const QString db = QStringLiteral("pollen.db");
+const QString db = StorageNames::databaseFileName;
 constexpr int responseCount = 1000;
 
 PackageData response(int n)

@@ -1,4 +1,5 @@
 #include "Pollen.h"
+#include "classes/StorageNames.h"
 
 #include "classes/CreateSQLiteTables.h"
 #include "classes/ObjectToFile.h"
@@ -74,7 +75,7 @@ std::optional<qint64> Pollen::ageInMs(const std::optional<QString> &lastUpdate,
 {
     if (!lastUpdate)
         return std::nullopt;
-    QDateTime then = QDateTime::fromString(*lastUpdate, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QDateTime then = QDateTime::fromString(*lastUpdate, StorageNames::timeStampFormat);
     if (!then.isValid())
         return std::nullopt;
     then.setTimeSpec(Qt::LocalTime);

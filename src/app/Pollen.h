@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classes/StorageNames.h"
 #include "components/controls/LabelControl.h"
 #include "services/Settings.h"
 #include "valueObjects/SetupData.h"
@@ -42,7 +43,7 @@ class Pollen : public QObject
     Q_PROPERTY(bool keyboard READ hasKeyboard CONSTANT)
 
 public:
-    static inline const QString setupFileName = QStringLiteral("Setup.file");
+    static inline const QString setupFileName = StorageNames::setupFileName;
     // A synchronisation older than this (strictly) is redone when the settings are opened.
     static constexpr qint64 syncAgeLimitMs = 24LL * 60 * 60 * 1000;
 
@@ -100,7 +101,7 @@ private:
     QPointer<QNetworkAccessManager> m_network;
     Settings m_settings;
     QString m_currentState = QStringLiteral("state1");
-    QString m_databaseFileName = QStringLiteral("pollen.db");
+    QString m_databaseFileName = StorageNames::databaseFileName;
     QString m_appVersion;
     QString m_splashSource;
     bool m_started = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classes/StorageNames.h"
 #include "services/HttpService.h"
 #include "services/Settings.h"
 
@@ -18,7 +19,7 @@ public:
 
     void setSettings(const Settings &settings);
 
-    QString databaseFileName = QStringLiteral("pollen.db");
+    QString databaseFileName = StorageNames::databaseFileName;
 
     // Stores the points of the body; false (and nothing changed) when it is not a JSON object.
     // `data` may be a list or an object whose member values are the points.

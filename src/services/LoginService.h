@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classes/StorageNames.h"
 #include "services/HttpService.h"
 #include "services/Settings.h"
 
@@ -19,7 +20,7 @@ public:
     void setSettings(const Settings &settings);
 
     // Set by the sender before each request.
-    QString databaseFileName = QStringLiteral("pollen.db");
+    QString databaseFileName = StorageNames::databaseFileName;
 
     // The body's credentials stored in the database file; false when nothing was stored.
     static bool storeLoginResult(const QString &body, const QString &databaseFileName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classes/StorageNames.h"
 #include "services/HttpService.h"
 #include "services/Settings.h"
 #include "valueObjects/PackageData.h"
@@ -54,7 +55,7 @@ public:
     Form form() const { return m_form; }
     QUrl endpoint() const { return m_endpoint; }
 
-    QString databaseFileName = QStringLiteral("pollen.db");
+    QString databaseFileName = StorageNames::databaseFileName;
 
     // Unique id of the stored response last sent by the loop.
     QString lastUniqueDataSent() const { return m_lastUniqueDataSent; }

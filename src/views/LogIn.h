@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classes/SQLiteFunctions.h"
+#include "classes/StorageNames.h"
 #include "components/AltButtonBar.h"
 #include "components/controls/ButtonControl.h"
 #include "components/controls/Control.h"
@@ -83,7 +84,7 @@ class LogIn : public Control
     Q_PROPERTY(ButtonControl *closeUpdateScreen READ closeUpdateScreen CONSTANT)
 
 public:
-    static inline const QString setupFileName = QStringLiteral("Setup.file");
+    static inline const QString setupFileName = StorageNames::setupFileName;
     static inline const QString logoFileName = QStringLiteral("logo");
     static inline const QString loadingText = QStringLiteral("Loading...");
 
@@ -245,7 +246,7 @@ private:
     QPointer<QNetworkAccessManager> m_network;
     Settings m_settings;
     SetupDataPtr m_setupData;
-    QString m_databaseFileName = QStringLiteral("pollen.db");
+    QString m_databaseFileName = StorageNames::databaseFileName;
     QString m_loginStatus;
     bool m_quickUpdate = false;
     bool m_quickRefreshRunning = false;

@@ -1,3 +1,4 @@
+#include "classes/StorageNames.h"
 #include "LogIn.h"
 
 #include "app/Platform.h"
@@ -69,7 +70,7 @@ void LogIn::pointsResult(const QString &body)
         pointsFault();
         return;
     }
-    m_setupData->setLastUpdate(clock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    m_setupData->setLastUpdate(clock().toString(StorageNames::timeStampFormat));
     onlineState();
     // The mode as the download found it: a first sign-in that loadPoints ends (one area only)
     // already shows its project step.

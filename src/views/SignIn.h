@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classes/StorageNames.h"
 #include "components/controls/ButtonControl.h"
 #include "components/controls/Control.h"
 #include "components/controls/LabelControl.h"
@@ -77,6 +78,6 @@ private:
     ButtonControl *m_signInButton;
     LabelControl *m_output;
     LoginService *m_login;
-    QString m_databaseFileName = QStringLiteral("pollen.db");
+    QString m_databaseFileName = StorageNames::databaseFileName;
     QString m_loginStatus;
 };

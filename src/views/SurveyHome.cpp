@@ -1,4 +1,5 @@
 #include "SurveyHome.h"
+#include "classes/StorageNames.h"
 
 #include "classes/SQLiteFunctions.h"
 #include "components/controls/Keyboard.h"
@@ -125,7 +126,7 @@ SurveyHome::~SurveyHome() = default;
 
 QString SurveyHome::timeStamp(const QDateTime &time)
 {
-    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return time.toLocalTime().toString(StorageNames::timeStampFormat);
 }
 
 QString SurveyHome::uniqueId(const std::function<quint32()> &random)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classes/StorageNames.h"
 #include "components/controls/ButtonControl.h"
 #include "components/controls/Control.h"
 #include "components/controls/GroupControl.h"
@@ -279,7 +280,7 @@ private:
     QPointer<QNetworkAccessManager> m_network;
     Settings m_settings;
     SetupDataPtr m_setupData;
-    QString m_databaseFileName = QStringLiteral("pollen.db");
+    QString m_databaseFileName = StorageNames::databaseFileName;
     QString m_currentState = SurveyHomeState::startPage;
 
     ProjectPackagePtr m_projectPackage;
