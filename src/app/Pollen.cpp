@@ -6,7 +6,7 @@
 #include "components/controls/ButtonControl.h"
 #include "components/controls/Keyboard.h"
 #include "components/UiLogging.h"
-#include "Platform.h"
+#include "platform/Platform.h"
 #include "views/LogIn.h"
 #include "views/SignIn.h"
 #include "views/SurveyHome.h"

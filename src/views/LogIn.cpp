@@ -1,11 +1,11 @@
 #include "LogIn.h"
 
-#include "app/Platform.h"
 #include "classes/CreateSQLiteTables.h"
 #include "classes/ObjectToFile.h"
 #include "classes/StorageDirectory.h"
 #include "components/controls/Keyboard.h"
 #include "components/UiLogging.h"
+#include "platform/Platform.h"
 #include "services/ApiParameters.h"
 #include "services/FileDownload.h"
 #include "services/GetPointsService.h"

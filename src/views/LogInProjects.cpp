@@ -1,9 +1,9 @@
 #include "LogIn.h"
 
-#include "app/Platform.h"
 #include "classes/StorageDirectory.h"
 #include "components/controls/Keyboard.h"
 #include "components/UiLogging.h"
+#include "platform/Platform.h"
 #include "services/FileDownload.h"
 #include "WizardTexts.h"
 

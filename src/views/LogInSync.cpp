@@ -1,8 +1,8 @@
 #include "classes/StorageNames.h"
 #include "LogIn.h"
 
-#include "app/Platform.h"
 #include "classes/StorageDirectory.h"
+#include "platform/Platform.h"
 #include "services/ApiParameters.h"
 #include "services/FileDownload.h"
 #include "services/GetPointsService.h"

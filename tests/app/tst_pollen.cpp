@@ -2,12 +2,12 @@
 #include "QmlWarnings.h"
 #include "TempStorage.h"
 
-#include "app/Platform.h"
 #include "app/Pollen.h"
 #include "classes/CreateSQLiteTables.h"
 #include "classes/ObjectToFile.h"
 #include "classes/SQLiteFunctions.h"
 #include "components/controls/Keyboard.h"
+#include "platform/Platform.h"
 #include "services/GetPointsService.h"
 #include "services/GetProjectsService.h"
 #include "services/NetworkAccess.h"

@@ -3,10 +3,10 @@
 // Shared by the set-up wizard's tests: an organisation fixture built in code, served by the
 // in-process reference web service, and a wizard wired to it in a fresh storage directory.
 
-#include "app/Platform.h"
 #include "classes/CreateSQLiteTables.h"
 #include "classes/SQLiteFunctions.h"
 #include "DevServerFixture.h"
+#include "platform/Platform.h"
 #include "services/FileDownload.h"
 #include "services/GetPointsService.h"
 #include "services/GetProjectsService.h"
