@@ -1,3 +1,4 @@
+#include "classes/SecretServiceVault.h"
 #include "classes/StorageDirectory.h"
 #include "components/UiLogging.h"
 #include "Pollen.h"
@@ -56,6 +57,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(POLLEN_VERSION));
     if (!settings.storageDir.isEmpty())
         StorageDirectory::setPath(settings.storageDir);
+    // The key that seals the stored API secret: the session's keyring when it has one.
+    SecretServiceVault::useWhenAvailable();
 
     // Destroyed before the application object, while the TLS backend is still there to close
     // its connections.

@@ -92,11 +92,26 @@ private slots:
                  QFile::Permissions());
     }
 
+    void legacyPlainSecret_data()
+    {
+        QTest::addColumn<bool>("vaultUsable");
+        QTest::newRow("sealed on first read") << true;
+        QTest::newRow("no key to seal it with") << false;
+    }
     void legacyPlainSecret()
     {
+        QFETCH(bool, vaultUsable);
+        if (!vaultUsable)
+            KeyVault::setCurrent(std::make_unique<UnavailableVault>());
         QVERIFY(exec(db, "INSERT INTO Keys (user, key, secret, collector, logo) "
                          "VALUES ('5', 'k', 'plain-old-secret', 6, 'l')"));
-        QCOMPARE(SQLiteFunctions::getKeys(db), KeyData(5, "k", "plain-old-secret", 6, "l"));
+        const KeyData expected(5, "k", "plain-old-secret", 6, "l");
+        QCOMPARE(SQLiteFunctions::getKeys(db), expected);
+        // Sealed where it lies when a key can be had; left readable as it was otherwise.
+        QCOMPARE(storedSecret().startsWith(SecretProtection::sealedPrefix), vaultUsable);
+        QCOMPARE(storedSecret().contains(u"plain-old-secret"), !vaultUsable);
+        QVERIFY(!fileBytes(m_storage->filePath(db)).contains("plain-old-secret") || !vaultUsable);
+        QCOMPARE(SQLiteFunctions::getKeys(db), expected);
     }
 
     void firstRowCounts()
