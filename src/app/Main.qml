@@ -16,7 +16,7 @@ Window {
     width: 1024
     height: 768
     title: qsTr("Pollen")
-    color: "#FFFFFF"
+    color: Theme.surface
 
     Item {
         id: content
@@ -62,7 +62,7 @@ Window {
                 objectName: "holdingPage"
                 anchors.fill: parent
                 visible: window.shell.holdingPage.visible
-                color: "#FFFFFF"
+                color: Theme.surface
 
                 Image {
                     anchors.fill: parent
@@ -86,7 +86,7 @@ Window {
         objectName: "splash"
         anchors.fill: parent
         visible: !window.shell.started
-        color: "#FFFFFF"
+        color: Theme.surface
         clip: true
 
         Image {

@@ -42,7 +42,7 @@ Item {
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter
         textFormat: Text.PlainText
-        color: "#1d2b36"
+        color: Theme.ink
         font.family: view.bold ? Fonts.RobotoBold : Fonts.RobotoRegular
         font.bold: view.bold
         font.pixelSize: view.pixelSize

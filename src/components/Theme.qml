@@ -8,6 +8,8 @@ QtObject {
     // Palette.
     readonly property color surface: "#ffffff"        // boxes, cards, fields
     readonly property color ink: "#1d2b36"            // body text
+    readonly property color inkOnPrimary: "#ffffff"   // text on the brand colour
+    readonly property color placeholderInk: "#7b8b97" // prompts in empty fields
     readonly property color inkMuted: "#33424e"       // secondary text
     readonly property color inkSoft: "#40535f"        // hints and captions
     readonly property color inkFaint: "#4d6270"       // small print
@@ -17,6 +19,7 @@ QtObject {
     readonly property color success: "#2e8b57"
     readonly property color warningInk: "#8a5a00"
     readonly property color error: "#c62828"
+    readonly property color focusRing: "#f2a900"      // the keyboard focus outline
     readonly property color frame: "#c9d3db"          // borders of boxes and lists
     readonly property color fieldFrame: "#b8c4ce"     // borders of text fields
     readonly property color cardFrame: "#d5e3ea"      // borders of the set-up cards

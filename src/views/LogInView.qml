@@ -21,8 +21,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#E3F2F8" }
-            GradientStop { position: 1.0; color: "#FFFFFF" }
+            GradientStop { position: 0.0; color: Theme.backdropTop }
+            GradientStop { position: 1.0; color: Theme.surface }
         }
     }
 
@@ -36,7 +36,7 @@ Item {
             id: titleBar
             anchors { left: parent.left; right: parent.right; top: parent.top }
             height: Math.max(64, view.height / 11)
-            color: "#0f5e73"
+            color: Theme.primary
 
             RowLayout {
                 anchors.fill: parent
@@ -60,7 +60,7 @@ Item {
                     Layout.fillHeight: true
                     pixelSize: Math.max(22, Math.min(30, titleBar.height * 0.38))
                     bold: true
-                    color: "#FFFFFF"
+                    color: Theme.surface
                     wrapMode: Text.NoWrap
                     elide: Text.ElideRight
                 }
@@ -86,9 +86,9 @@ Item {
                 Layout.fillHeight: true
                 Layout.preferredWidth: 62
                 radius: 18
-                color: "#FFFFFF"
+                color: Theme.surface
                 border.width: 2
-                border.color: "#D5E3EA"
+                border.color: Theme.cardFrame
 
                 ColumnLayout {
                     anchors.fill: parent
@@ -99,7 +99,7 @@ Item {
                         control: view.screen.show
                         Layout.fillWidth: true
                         pixelSize: 18
-                        color: "#0f5e73"
+                        color: Theme.primary
                     }
 
                     LabelDrawing {
@@ -107,14 +107,14 @@ Item {
                         Layout.fillWidth: true
                         pixelSize: Math.max(22, Math.min(30, view.height / 26))
                         bold: true
-                        color: "#0091C9"
+                        color: Theme.accent
                     }
 
                     LabelDrawing {
                         control: view.screen.intro
                         Layout.fillWidth: true
                         pixelSize: 19
-                        color: "#40535f"
+                        color: Theme.inkSoft
                     }
 
                     Item {
@@ -182,9 +182,9 @@ Item {
                 Layout.fillHeight: true
                 Layout.preferredWidth: 38
                 radius: 18
-                color: "#FFFFFF"
+                color: Theme.surface
                 border.width: 2
-                border.color: "#D5E3EA"
+                border.color: Theme.cardFrame
 
                 ColumnLayout {
                     anchors.fill: parent
@@ -242,7 +242,7 @@ Item {
                                             height: 64
                                             width: parent.width - 64 - parent.spacing
                                             text: "Offline. Tap to try again."
-                                            color: "#C62828"
+                                            color: Theme.error
                                             font.family: Fonts.RobotoBold
                                             font.bold: true
                                             font.pixelSize: 18
@@ -256,7 +256,7 @@ Item {
                                     Layout.fillWidth: true
                                     visible: view.screen.sync.visible
                                     text: "Synchronise now"
-                                    color: "#40535f"
+                                    color: Theme.inkSoft
                                     font.family: Fonts.RobotoRegular
                                     font.pixelSize: 18
                                     wrapMode: Text.WordWrap
@@ -284,7 +284,7 @@ Item {
                                         width: parent.width - 44 - parent.spacing
                                         height: 44
                                         pixelSize: 18
-                                        color: "#8a5a00"
+                                        color: Theme.warningInk
                                     }
                                 }
                             }
@@ -303,7 +303,7 @@ Item {
 
                             Text {
                                 text: "Device type"
-                                color: "#1d2b36"
+                                color: Theme.ink
                                 font.family: Fonts.RobotoBold
                                 font.bold: true
                                 font.pixelSize: 19
@@ -382,7 +382,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         visible: view.screen.loadingalert.visible
-        color: "#66000000"
+        color: Theme.scrim
 
         // Nothing below takes taps while the notice is up; a tap anywhere dismisses it.
         MouseArea {
@@ -395,9 +395,9 @@ Item {
             width: Math.min(parent.width * 0.8, 560)
             height: 160
             radius: 18
-            color: "#FFFFFF"
+            color: Theme.surface
             border.width: 2
-            border.color: "#D5E3EA"
+            border.color: Theme.cardFrame
 
             LabelDrawing {
                 control: view.screen.loadingalert
@@ -406,7 +406,7 @@ Item {
                 anchors.margins: 28
                 pixelSize: 24
                 bold: true
-                color: "#0f5e73"
+                color: Theme.primary
                 horizontalAlignment: Text.AlignHCenter
             }
         }
@@ -418,7 +418,7 @@ Item {
         Accessible.name: view.screen.updateHeader.text
         anchors.fill: parent
         openHeight: view.height
-        color: "#E6F0F4"
+        color: Theme.panel
 
         // The screen below takes no taps while the update screen is up.
         MouseArea {
@@ -435,7 +435,7 @@ Item {
                 Layout.fillWidth: true
                 pixelSize: 30
                 bold: true
-                color: "#0091C9"
+                color: Theme.accent
                 horizontalAlignment: Text.AlignHCenter
             }
 

@@ -18,8 +18,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#E3F2F8" }
-            GradientStop { position: 1.0; color: "#FFFFFF" }
+            GradientStop { position: 0.0; color: Theme.backdropTop }
+            GradientStop { position: 1.0; color: Theme.surface }
         }
     }
 
@@ -29,9 +29,9 @@ Item {
         width: Math.min(parent.width * 0.9, 600)
         height: Math.min(parent.height - 16, column.implicitHeight + 2 * column.anchors.margins)
         radius: 20
-        color: "#FFFFFF"
+        color: Theme.surface
         border.width: 2
-        border.color: "#D5E3EA"
+        border.color: Theme.cardFrame
         clip: true
 
         ColumnLayout {
@@ -55,7 +55,7 @@ Item {
                 Layout.fillWidth: true
                 pixelSize: 30
                 bold: true
-                color: "#0091C9"
+                color: Theme.accent
                 horizontalAlignment: Text.AlignHCenter
             }
 
@@ -84,7 +84,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.minimumHeight: 52
                 pixelSize: 20
-                color: "#C62828"
+                color: Theme.error
                 horizontalAlignment: Text.AlignHCenter
             }
         }

@@ -21,11 +21,11 @@ Item {
         gradient: Gradient {
             GradientStop {
                 position: 0.0
-                color: "#ffffff"
+                color: Theme.surface
             }
             GradientStop {
                 position: 1.0
-                color: "#e6eef2"
+                color: Theme.backdropBottom
             }
         }
     }
@@ -103,7 +103,7 @@ Item {
             width: titleBox.width - 40 * view.unit
             height: 150 * view.unit
             pixelSize: Math.round(26 * view.unit)
-            color: "#33424e"
+            color: Theme.inkMuted
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignTop
         }
@@ -133,7 +133,7 @@ Item {
 
                 Text {
                     text: "Responses completed:"
-                    color: "#4d6270"
+                    color: Theme.inkFaint
                     font.family: Fonts.RobotoRegular
                     font.pixelSize: Math.round(22 * view.unit)
                     anchors.verticalCenter: parent.verticalCenter
@@ -145,7 +145,7 @@ Item {
                     height: implicitHeight
                     pixelSize: Math.round(22 * view.unit)
                     bold: true
-                    color: "#0f5e73"
+                    color: Theme.primary
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }
@@ -222,7 +222,7 @@ Item {
             height: 90 * view.unit
             pixelSize: Math.round(52 * view.unit)
             bold: true
-            color: "#0f5e73"
+            color: Theme.primary
             horizontalAlignment: Text.AlignHCenter
         }
 
@@ -235,7 +235,7 @@ Item {
             width: thanks.width
             height: 130 * view.unit
             pixelSize: Math.round(26 * view.unit)
-            color: "#33424e"
+            color: Theme.inkMuted
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignTop
         }
@@ -274,7 +274,7 @@ Item {
         control: view.screen.screensaverPanel
         Accessible.name: "Screensaver"
         anchors.fill: parent
-        color: "#0f5e73"
+        color: Theme.primary
 
         LabelDrawing {
             control: view.screen.screenText
@@ -284,7 +284,7 @@ Item {
             height: 80 * view.unit
             pixelSize: Math.round(40 * view.unit)
             bold: true
-            color: "#ffffff"
+            color: Theme.inkOnPrimary
             horizontalAlignment: Text.AlignHCenter
         }
     }
@@ -302,9 +302,9 @@ Item {
             width: 700 * view.unit
             height: 260 * view.unit
             radius: 16
-            color: "#ffffff"
+            color: Theme.surface
             border.width: 2
-            border.color: "#c9d3db"
+            border.color: Theme.frame
 
             LabelDrawing {
                 control: view.screen.unsupportedText

@@ -49,7 +49,7 @@ Item {
         color: "transparent"
         radius: 12
         border.width: 3
-        border.color: "#f2a900"
+        border.color: Theme.focusRing
     }
 
     MouseArea {

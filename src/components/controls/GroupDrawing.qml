@@ -32,10 +32,10 @@ Rectangle {
     opacity: control.opacity
     clip: !control.expanded
     implicitHeight: control.expanded ? openHeight : 0
-    color: framed ? "#ffffff" : "transparent"
+    color: framed ? Theme.surface : "transparent"
     radius: framed ? 16 : 0
     border.width: framed ? 2 : 0
-    border.color: "#c9d3db"
+    border.color: Theme.frame
 
     Accessible.role: Accessible.Grouping
     Accessible.name: ""
@@ -63,7 +63,7 @@ Rectangle {
             color: "transparent"
             radius: 8
             border.width: 3
-            border.color: "#f2a900"
+            border.color: Theme.focusRing
         }
     }
 

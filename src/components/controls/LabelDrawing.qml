@@ -54,7 +54,7 @@ Item {
         anchors.fill: parent
         text: drawing.control.text
         visible: text !== ""
-        color: "#1d2b36"
+        color: Theme.ink
         font.family: drawing.bold ? Fonts.RobotoBold : Fonts.RobotoRegular
         font.bold: drawing.bold
         font.pixelSize: drawing.pixelSize
@@ -88,7 +88,7 @@ Item {
             color: "transparent"
             radius: 8
             border.width: 3
-            border.color: "#f2a900"
+            border.color: Theme.focusRing
         }
     }
 }

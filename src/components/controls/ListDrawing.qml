@@ -43,9 +43,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 8
-        color: "#ffffff"
+        color: Theme.surface
         border.width: 2
-        border.color: "#c9d3db"
+        border.color: Theme.frame
     }
 
     ListView {
@@ -77,7 +77,7 @@ Item {
             objectName: drawing.control.name + "Row" + index
             width: ListView.view ? ListView.view.width : 0
             height: Math.max(drawing.rowHeight, rowText.implicitHeight + 20)
-            color: selected ? "#0f5e73" : (index % 2 ? "#f4f7f9" : "#ffffff")
+            color: selected ? Theme.primary : (index % 2 ? Theme.stripe : Theme.surface)
 
             Accessible.role: Accessible.ListItem
             Accessible.name: modelData
@@ -94,7 +94,7 @@ Item {
                 visible: row.ListView.isCurrentItem && list.activeFocus
                 color: "transparent"
                 border.width: 3
-                border.color: "#f2a900"
+                border.color: Theme.focusRing
                 z: 1
             }
 
@@ -104,7 +104,7 @@ Item {
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
                 text: row.modelData
-                color: row.selected ? "#ffffff" : "#1d2b36"
+                color: row.selected ? Theme.inkOnPrimary : Theme.ink
                 font.family: row.selected ? Fonts.RobotoBold : Fonts.RobotoRegular
                 font.bold: row.selected
                 font.pixelSize: drawing.pixelSize

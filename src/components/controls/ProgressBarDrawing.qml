@@ -35,7 +35,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         height: Math.min(parent.height, 14)
         radius: height / 2
-        color: "#dde5ea"
+        color: Theme.track
 
         Rectangle {
             objectName: drawing.control.name + "Fill"
@@ -44,7 +44,7 @@ Item {
             anchors.bottom: parent.bottom
             width: parent.width * drawing.fraction
             radius: parent.radius
-            color: "#2e8b57"
+            color: Theme.success
         }
     }
 
@@ -54,7 +54,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         visible: text !== ""
         text: drawing.control.text
-        color: "#33424e"
+        color: Theme.inkMuted
         font.family: Fonts.RobotoRegular
         font.pixelSize: 18
         textFormat: Text.PlainText

@@ -58,7 +58,7 @@ Item {
         maximumLength: drawing.control.maxChars > 0 ? drawing.control.maxChars : 32767
         font.family: Fonts.RobotoRegular
         font.pixelSize: drawing.pixelSize
-        color: "#1d2b36"
+        color: Theme.ink
         leftPadding: 14
         rightPadding: 14
         implicitWidth: Math.max(contentWidth, fieldPlaceholder.implicitWidth) + leftPadding
@@ -67,14 +67,14 @@ Item {
                         + bottomPadding
         padding: 6
         verticalAlignment: TextInput.AlignVCenter
-        selectionColor: "#0f5e73"
-        selectedTextColor: "#ffffff"
-        placeholderTextColor: "#7b8b97"
+        selectionColor: Theme.primary
+        selectedTextColor: Theme.inkOnPrimary
+        placeholderTextColor: Theme.placeholderInk
         background: Rectangle {
             radius: 8
-            color: "#ffffff"
+            color: Theme.surface
             border.width: field.activeFocus ? 3 : 2
-            border.color: field.activeFocus ? "#0f5e73" : "#b8c4ce"
+            border.color: field.activeFocus ? Theme.primary : Theme.fieldFrame
         }
         onTextEdited: drawing.control.type(text)
         Accessible.name: drawing.control.prompt
@@ -111,21 +111,21 @@ Item {
             wrapMode: TextEdit.Wrap
             font.family: Fonts.RobotoRegular
             font.pixelSize: drawing.pixelSize
-            color: "#1d2b36"
+            color: Theme.ink
             padding: 14
             implicitWidth: Math.max(contentWidth, areaPlaceholder.implicitWidth) + leftPadding
                            + rightPadding
             implicitHeight: Math.max(contentHeight, areaPlaceholder.implicitHeight) + topPadding
                             + bottomPadding
-            selectionColor: "#0f5e73"
-            selectedTextColor: "#ffffff"
-            placeholderTextColor: "#7b8b97"
+            selectionColor: Theme.primary
+            selectedTextColor: Theme.inkOnPrimary
+            placeholderTextColor: Theme.placeholderInk
             Accessible.name: drawing.control.prompt
             background: Rectangle {
                 radius: 8
-                color: "#ffffff"
+                color: Theme.surface
                 border.width: area.activeFocus ? 3 : 2
-                border.color: area.activeFocus ? "#0f5e73" : "#b8c4ce"
+                border.color: area.activeFocus ? Theme.primary : Theme.fieldFrame
             }
             onTextChanged: {
                 // Only the user's edits go back; the program's setText arrives equal.
