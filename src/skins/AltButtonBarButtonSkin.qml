@@ -57,6 +57,6 @@ Item {
         visible: skin.activeFocus
         color: "transparent"
         border.width: 3
-        border.color: "#f2a900"
+        border.color: Theme.focusRing
     }
 }

@@ -259,6 +259,23 @@ class App:
         self.process = session.spawn(args, env=env, stdout=open(self.log_path, "a"),
                                      stderr=subprocess.STDOUT)
         self.root = Node(wait_until(self._find_application, "the app in the accessibility tree"))
+        # No window manager runs here to make a full-screen window fill the screen; do its part.
+        width, height = session.screen_size
+
+        def fill_screen():
+            if self._window_size() == (width, height):
+                return True
+            subprocess.run(["xdotool", "search", "--name", "^Pollen$", "windowmove", "%@", "0",
+                            "0", "windowsize", "%@", str(width), str(height)],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
+            time.sleep(0.2)
+            return False
+        wait_until(fill_screen, "the window to fill the %dx%d screen" % (width, height))
+
+    def _window_size(self):
+        frame = self.root.children()[0].accessible
+        extents = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return (extents.width, extents.height)
 
     def _find_application(self):
         if self.process.poll() is not None:
@@ -458,7 +475,10 @@ class Session:
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
 
         read_end, write_end = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+        # POLLEN_ACCEPTANCE_SCREEN (e.g. 800x1280) runs the scenarios on another screen size.
+        screen = os.environ.get("POLLEN_ACCEPTANCE_SCREEN", "1024x768")
+        self.screen_size = tuple(int(side) for side in screen.split("x"))
+        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen + "x24",
                     "-nolisten", "tcp", "-noreset"],
                    pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
