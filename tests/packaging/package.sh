@@ -2,8 +2,9 @@
 # Builds the Debian packages from the built tree into a throw-away folder, checks them with
 # lintian (no errors), unpacks them into a throw-away root and runs what was installed there:
 # pollen --version, the reference web service, and pollen --smoke-test offscreen against it.
-# The kiosk unit of the package passes systemd-analyze verify; the package depends on every
-# QML module the app imports.
+# The kiosk unit of the package passes systemd-analyze verify, and its command line runs the
+# installed app in cage on a headless Wayland backend to its first frame, and stops cleanly by
+# the unit's own stop command. The package depends on every QML module the app imports.
 # usage: package.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
 build_dir=$1 source_dir=$2 version=$3
@@ -85,4 +86,53 @@ for key in "User=pollen" "Restart=always" "StateDirectory=pollen" "StateDirector
     grep -q "^${key%%=*}=.*${key#*=}" "$unit" || fail "the unit lacks $key"
 done
 grep -q '^ExecStart=/usr/bin/cage .*-- /usr/bin/pollen' "$unit" || fail "the unit does not run pollen in cage"
+# The unit's command line and environment, on a headless Wayland backend: the app reaches its
+# first frame under cage (--smoke-test quits then, and cage with it), and a running kiosk stops
+# cleanly through the unit's ExecStop. cage refuses to run as root, so root runs it as nobody.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups); fi
+chmod 755 "$work"
+unit_environment=()
+while read -r line; do
+    for assignment in $line; do unit_environment+=("$assignment"); done
+done < <(sed -n 's/^Environment=//p' "$unit")
+exec_start=$(sed -n 's/^ExecStart=//p' "$unit")
+exec_stop=$(sed -n 's/^ExecStop=//p' "$unit")
+run_kiosk() { # run_kiosk NAME EXTRA_APP_ARGUMENT...
+    local dir="$work/kiosk-$1"
+    shift
+    mkdir -p "$dir/runtime" "$dir/state"
+    chmod 700 "$dir/runtime" "$dir/state"
+    [ ${#as_user[@]} -eq 0 ] || chown -R nobody:nogroup "$dir"
+    local installed=/usr/bin/pollen state_directory=%S/pollen
+    local command=${exec_start//"$installed"/$root$installed}
+    command=${command//"$state_directory"/$dir/state}
+    # shellcheck disable=SC2086 # the unit's command line is split into words, as systemd does
+    "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$dir" XDG_RUNTIME_DIR="$dir/runtime" \
+        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        QT_QUICK_BACKEND=software "${unit_environment[@]}" \
+        $command "$@" >"$dir/log" 2>&1 &
+    kiosk_pid=$!
+    kiosk_dir=$dir
+}
+run_kiosk smoke --smoke-test
+timeout 60 tail --pid="$kiosk_pid" -f /dev/null || fail "the kiosk did not quit after its first frame"
+wait "$kiosk_pid" || { cat "$kiosk_dir/log" >&2; fail "the kiosk command line failed"; }
+[ -f "$kiosk_dir/state/pollen.db" ] || fail "the kiosk's app made no database in the state directory"
+
+run_kiosk stop
+for _ in $(seq 1 100); do
+    pgrep -P "$kiosk_pid" -x pollen >/dev/null && break
+    sleep 0.1
+done
+pgrep -P "$kiosk_pid" -x pollen >/dev/null || { cat "$kiosk_dir/log" >&2; fail "the kiosk's app did not start"; }
+sleep 1
+(
+    export MAINPID=$kiosk_pid
+    eval "$exec_stop"
+)
+if wait "$kiosk_pid"; then :; else
+    cat "$kiosk_dir/log" >&2
+    fail "cage did not exit cleanly on the unit's stop"
+fi
 echo "package: ok"
