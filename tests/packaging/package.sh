@@ -38,6 +38,16 @@ dpkg -x "$server_deb" "$root"
 [ "$(dpkg-deb -f "$app_deb" Package)" = pollen ] || fail "the app's package is not named pollen"
 [ "$(dpkg-deb -f "$server_deb" Package)" = pollen-devserver ] || fail "the service's package name"
 
+# The metainfo, desktop entry and icon as installed, together.
+appstreamcli validate-tree --no-net --no-color "$root" >"$work/appstream.log" 2>&1 ||
+    { cat "$work/appstream.log" >&2; fail "appstreamcli validate-tree"; }
+desktop-file-validate "$root/usr/share/applications/example.pollen.Pollen.desktop" ||
+    fail "desktop-file-validate on the installed entry"
+for size in 16 32 48 64 128 256; do
+    icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/pollen.png"
+    file -b "$icon" | grep -q "PNG image data, $size x $size" || fail "no ${size}px icon"
+done
+
 # Every QML module the app imports is in a package it depends on.
 depends=$(dpkg-deb -f "$app_deb" Depends)
 qml_root=$(qtpaths6 --query QT_INSTALL_QML 2>/dev/null || echo /usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/qt6/qml)
