@@ -1,6 +1,12 @@
 #include "QuestionWidgets.h"
 
+#include "components/ElevenPointScale.h"
+#include "components/InformationPage.h"
+#include "components/ListQuestionMulti.h"
+#include "components/ListQuestionOne.h"
+#include "components/MultiChoiceMulti.h"
 #include "components/MultiChoiceOne.h"
+#include "components/Slider.h"
 
 namespace QuestionWidgets {
 
@@ -8,6 +14,18 @@ QuestionWidget *create(const QString &widgetClass, QObject *parent)
 {
     if (widgetClass == QLatin1String("MultiChoiceOne"))
         return new MultiChoiceOne(parent);
+    if (widgetClass == QLatin1String("MultiChoiceMulti"))
+        return new MultiChoiceMulti(parent);
+    if (widgetClass == QLatin1String("ListQuestionOne"))
+        return new ListQuestionOne(parent);
+    if (widgetClass == QLatin1String("ListQuestionMulti"))
+        return new ListQuestionMulti(parent);
+    if (widgetClass == QLatin1String("ElevenPointScale"))
+        return new ElevenPointScale(parent);
+    if (widgetClass == QLatin1String("Slider"))
+        return new Slider(parent);
+    if (widgetClass == QLatin1String("InformationPage"))
+        return new InformationPage(parent);
     return nullptr;
 }
 

@@ -25,7 +25,8 @@ class Slider : public QuestionWidget
     Q_PROPERTY(double minimum READ minimum WRITE setMinimum NOTIFY inputsChanged)
     Q_PROPERTY(double snapInterval READ snapInterval WRITE setSnapInterval NOTIFY inputsChanged)
     Q_PROPERTY(QString answerText READ answerText NOTIFY outputsChanged)
-    Q_PROPERTY(QColor labelColour READ labelColour NOTIFY displayChanged)
+    // The field's colour as "#rrggbb", for the drawing.
+    Q_PROPERTY(QString labelColour READ labelColourName NOTIFY displayChanged)
     // The value text is black and bold (on the fixed yellow field) instead of white.
     Q_PROPERTY(bool darkValueText READ darkValueText NOTIFY displayChanged)
     Q_PROPERTY(ResizableLabel *questionLabel READ questionLabel CONSTANT)
@@ -51,6 +52,7 @@ public:
     double snapInterval() const { return m_snapInterval; }
     QString answerText() const { return m_answerText; }
     QColor labelColour() const { return m_labelColour; }
+    QString labelColourName() const { return m_labelColour.name(); }
     bool darkValueText() const { return m_darkValueText; }
     void setQuestionID(qint32 id);
     void setQuestionText(const QString &text);

@@ -29,6 +29,9 @@ QtObject {
     readonly property color backdropTop: "#e3f2f8"    // top of the set-up screens' gradient
     readonly property color backdropBottom: "#e6eef2" // foot of the survey screen's gradient
     readonly property color scrim: "#66000000"        // dims what lies under a notice
+    readonly property color rowSelected: "#f6e771"    // chosen rows of the list questions
+    readonly property color focus: "#f2a900"          // the keyboard's current item
+    readonly property color scrollIndicator: "#8fa1ad" // the thumb of a list that scrolls
 
     // Type scale, in pixels at the design size.
     readonly property int fontSmall: 18

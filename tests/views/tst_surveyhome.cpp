@@ -575,13 +575,6 @@ void TestSurveyHome::keywordsShownOnScreen_data()
     QTest::newRow("date unknown") << "date"
                                   << "state8"
                                   << "";
-    // Not built yet: shown like an unknown type.
-    QTest::newRow("mcm not built") << "mcm"
-                                   << "state8"
-                                   << "";
-    QTest::newRow("slider not built") << "slider"
-                                      << "state8"
-                                      << "";
 }
 
 void TestSurveyHome::keywordsShownOnScreen()

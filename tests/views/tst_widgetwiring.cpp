@@ -19,15 +19,9 @@ namespace {
 // The widgets not built yet; their rows are expected to fail. When a widget lands in
 // QuestionWidgets::create, take its class off this list: its rows must then pass.
 const QSet<QString> notBuiltYet = {
-    QStringLiteral("MultiChoiceMulti"),
     QStringLiteral("FreeText"),
     QStringLiteral("FreeTextScore"),
     QStringLiteral("FreeTextConfirm"),
-    QStringLiteral("ElevenPointScale"),
-    QStringLiteral("Slider"),
-    QStringLiteral("ListQuestionOne"),
-    QStringLiteral("ListQuestionMulti"),
-    QStringLiteral("InformationPage"),
     QStringLiteral("PictureQuestion"),
     QStringLiteral("DateTime"),
     QStringLiteral("Sex"),

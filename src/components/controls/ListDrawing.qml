@@ -20,6 +20,8 @@ Item {
     property Component rowDelegate: null
     property int rowHeight: 56
     property int pixelSize: 20
+    // Shows a scroll indicator at the right edge whenever the rows do not fit.
+    property bool scrollBar: false
     readonly property alias view: list
     // The selected rows as a plain list, for the rows' highlight.
     readonly property var chosenRows: control.selectedIndices
@@ -62,6 +64,20 @@ Item {
         Keys.onSpacePressed: drawing.tapRow(list.currentIndex)
         Keys.onReturnPressed: drawing.tapRow(list.currentIndex)
         Keys.onEnterPressed: drawing.tapRow(list.currentIndex)
+    }
+
+    Rectangle {
+        objectName: drawing.control.name + "ScrollIndicator"
+        visible: drawing.scrollBar && list.contentHeight > list.height
+        anchors.right: list.right
+        anchors.rightMargin: 3
+        y: list.y + list.visibleArea.yPosition * list.height
+        width: 8
+        height: Math.max(24, list.visibleArea.heightRatio * list.height)
+        radius: 4
+        color: Theme.scrollIndicator
+        opacity: 0.85
+        z: 2
     }
 
     Component {

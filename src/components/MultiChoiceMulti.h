@@ -1,0 +1,129 @@
+#pragma once
+
+#include "components/AnswerButtonSlots.h"
+#include "components/controls/ButtonControl.h"
+#include "components/QuestionWidget.h"
+#include "components/ResizableLabel.h"
+
+#include <array>
+#include <QList>
+#include <QQmlListProperty>
+#include <QString>
+
+// One question with up to six answer buttons, any number of which the respondent switches on
+// and off. Outputs: answerIDArray, the ids of the chosen answers in the order they were chosen
+// (on a revisit: in the order they were recorded), and the skip of the answer chosen last that
+// is still chosen, so switching an answer off also drops its skip. A revisit starts without a
+// skip. The buttons carry no rating icons.
+class MultiChoiceMulti : public QuestionWidget
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the survey screen")
+    Q_PROPERTY(qint32 qID READ qID WRITE setQID NOTIFY inputsChanged)
+    Q_PROPERTY(QString questionLabel READ questionLabel WRITE setQuestionLabel NOTIFY inputsChanged)
+    Q_PROPERTY(qint32 btn1ID READ btn1ID WRITE setBtn1ID NOTIFY inputsChanged)
+    Q_PROPERTY(QString btn1Label READ btn1Label WRITE setBtn1Label NOTIFY inputsChanged)
+    Q_PROPERTY(qint32 btn1SkipValue READ btn1SkipValue WRITE setBtn1SkipValue NOTIFY inputsChanged)
+    Q_PROPERTY(qint32 btn2ID READ btn2ID WRITE setBtn2ID NOTIFY inputsChanged)
+    Q_PROPERTY(QString btn2Label READ btn2Label WRITE setBtn2Label NOTIFY inputsChanged)
+    Q_PROPERTY(qint32 btn2SkipValue READ btn2SkipValue WRITE setBtn2SkipValue NOTIFY inputsChanged)
+    Q_PROPERTY(qint32 btn3ID READ btn3ID WRITE setBtn3ID NOTIFY inputsChanged)
+    Q_PROPERTY(QString btn3Label READ btn3Label WRITE setBtn3Label NOTIFY inputsChanged)
+    Q_PROPERTY(qint32 btn3SkipValue READ btn3SkipValue WRITE setBtn3SkipValue NOTIFY inputsChanged)
+    Q_PROPERTY(qint32 btn4ID READ btn4ID WRITE setBtn4ID NOTIFY inputsChanged)
+    Q_PROPERTY(QString btn4Label READ btn4Label WRITE setBtn4Label NOTIFY inputsChanged)
+    Q_PROPERTY(qint32 btn4SkipValue READ btn4SkipValue WRITE setBtn4SkipValue NOTIFY inputsChanged)
+    Q_PROPERTY(qint32 btn5ID READ btn5ID WRITE setBtn5ID NOTIFY inputsChanged)
+    Q_PROPERTY(QString btn5Label READ btn5Label WRITE setBtn5Label NOTIFY inputsChanged)
+    Q_PROPERTY(qint32 btn5SkipValue READ btn5SkipValue WRITE setBtn5SkipValue NOTIFY inputsChanged)
+    Q_PROPERTY(qint32 btn6ID READ btn6ID WRITE setBtn6ID NOTIFY inputsChanged)
+    Q_PROPERTY(QString btn6Label READ btn6Label WRITE setBtn6Label NOTIFY inputsChanged)
+    Q_PROPERTY(qint32 btn6SkipValue READ btn6SkipValue WRITE setBtn6SkipValue NOTIFY inputsChanged)
+    Q_PROPERTY(QString nextLabel READ nextLabel WRITE setNextLabel NOTIFY inputsChanged)
+    Q_PROPERTY(QString backLabel READ backLabel WRITE setBackLabel NOTIFY inputsChanged)
+    Q_PROPERTY(bool required READ isRequired WRITE setRequired NOTIFY inputsChanged)
+    Q_PROPERTY(QList<qint32> answerIDArray READ answerIDArray NOTIFY outputsChanged)
+    Q_PROPERTY(ResizableLabel *q READ q CONSTANT)
+    Q_PROPERTY(ButtonControl *bOne READ bOne CONSTANT)
+    Q_PROPERTY(ButtonControl *bTwo READ bTwo CONSTANT)
+    Q_PROPERTY(ButtonControl *bThree READ bThree CONSTANT)
+    Q_PROPERTY(ButtonControl *bFour READ bFour CONSTANT)
+    Q_PROPERTY(ButtonControl *bFive READ bFive CONSTANT)
+    Q_PROPERTY(ButtonControl *bSix READ bSix CONSTANT)
+    // The six answer buttons in order, for the drawing's repeater.
+    Q_PROPERTY(QQmlListProperty<ButtonControl> answerButtons READ answerButtons CONSTANT)
+
+public:
+    using Slots = AnswerButtonSlots<6>;
+    static constexpr int slotCount = Slots::count;
+    static inline const QString unselectedSkin = QStringLiteral("MultiLineButton");
+    static inline const QString selectedSkin = QStringLiteral("MultiLineButtonSelected");
+
+    explicit MultiChoiceMulti(QObject *parent = nullptr);
+
+    qint32 qID() const { return m_qID; }
+    QString questionLabel() const { return m_questionLabel; }
+    POLLEN_ANSWER_SLOT_ACCESSORS(1, m_slots, inputsChanged)
+    POLLEN_ANSWER_SLOT_ACCESSORS(2, m_slots, inputsChanged)
+    POLLEN_ANSWER_SLOT_ACCESSORS(3, m_slots, inputsChanged)
+    POLLEN_ANSWER_SLOT_ACCESSORS(4, m_slots, inputsChanged)
+    POLLEN_ANSWER_SLOT_ACCESSORS(5, m_slots, inputsChanged)
+    POLLEN_ANSWER_SLOT_ACCESSORS(6, m_slots, inputsChanged)
+    QString nextLabel() const { return m_nextLabel; }
+    QString backLabel() const { return m_backLabel; }
+    bool isRequired() const { return m_required; }
+    QList<qint32> answerIDArray() const { return m_answerIDArray; }
+
+    void setQID(qint32 qID);
+    void setQuestionLabel(const QString &label);
+    void setNextLabel(const QString &label);
+    void setBackLabel(const QString &label);
+    void setRequired(bool required);
+
+    ResizableLabel *q() const { return m_q; }
+    ButtonControl *bOne() const { return m_buttons[0]; }
+    ButtonControl *bTwo() const { return m_buttons[1]; }
+    ButtonControl *bThree() const { return m_buttons[2]; }
+    ButtonControl *bFour() const { return m_buttons[3]; }
+    ButtonControl *bFive() const { return m_buttons[4]; }
+    ButtonControl *bSix() const { return m_buttons[5]; }
+    ButtonControl *answerButton(int index) const { return m_buttons.at(std::size_t(index)); }
+    QQmlListProperty<ButtonControl> answerButtons();
+    // Whether answer button `index` is switched on.
+    bool isChosen(int index) const { return m_chosen.at(std::size_t(index)); }
+
+    void setUp() override { creationCompleteHandler(); }
+
+public slots:
+    // Set-up from the inputs, once the content exists.
+    void creationCompleteHandler();
+    // The fresh state: nothing chosen on screen, Next only for an optional question.
+    void resetPage();
+    // A tap on Next or Back, before the survey screen's handlers.
+    void clickHandler();
+    // Takes every occurrence of `id` out of answerIDArray.
+    void removeFromArray(qint32 id);
+
+private:
+    void answerTapped(int index);
+    void setChosen(int index, bool chosen);
+    void offerNext();
+
+    qint32 m_qID = 0;
+    QString m_questionLabel;
+    Slots m_slots;
+    // The answers and the required flag as read at set-up; later input changes are ignored.
+    Slots m_readSlots;
+    bool m_readRequired = true;
+    QString m_nextLabel = QStringLiteral("");
+    QString m_backLabel;
+    bool m_required = true;
+    QList<qint32> m_answerIDArray;
+    // The chosen buttons, in the order of answerIDArray.
+    QList<int> m_chosenOrder;
+    std::array<bool, slotCount> m_chosen{};
+
+    ResizableLabel *m_q;
+    std::array<ButtonControl *, slotCount> m_buttons;
+};
