@@ -2,6 +2,8 @@
 """Staff: five taps on the start page's title reveal the exit, the settings open, a
 synchronisation runs, the survey comes back; a second start opens straight on it."""
 
+import re
+
 from driver import BUTTON, LABEL, LIST_ITEM, PASSWORD, Session, wait_until
 from flows import list_rows, set_up_device
 
@@ -25,6 +27,15 @@ with Session("staff") as session:
     app.find(LABEL, "Choose the area and the project to return to the survey.")
     app.find(LABEL, AREA)
     session.check_screen("settings")
+
+    # Five taps on the wizard's title bar offer the reset; Cancel puts it away again.
+    for tap in range(5):
+        app.press(BUTTON, "Device set-up")
+    app.find(BUTTON, "Reset device")
+    app.find(LABEL, re.compile(r"ID: 501$"))
+    session.check_screen("reset-offered")
+    app.press(BUTTON, "Cancel")
+    app.absent(BUTTON, "Reset device")
 
     points_requests = server.requests("GET /api/v1/points")
     app.press(BUTTON, "Synchronise")
