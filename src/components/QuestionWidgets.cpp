@@ -1,5 +1,6 @@
 #include "QuestionWidgets.h"
 
+#include "components/DemographicWidgets.h"
 #include "components/ElevenPointScale.h"
 #include "components/InformationPage.h"
 #include "components/ListQuestionMulti.h"
@@ -26,6 +27,14 @@ QuestionWidget *create(const QString &widgetClass, QObject *parent)
         return new Slider(parent);
     if (widgetClass == QLatin1String("InformationPage"))
         return new InformationPage(parent);
+    if (widgetClass == QLatin1String("Sex"))
+        return new Sex(parent);
+    if (widgetClass == QLatin1String("Age"))
+        return new Age(parent);
+    if (widgetClass == QLatin1String("Ethnicity"))
+        return new Ethnicity(parent);
+    if (widgetClass == QLatin1String("Disability"))
+        return new Disability(parent);
     return nullptr;
 }
 

@@ -1,0 +1,17 @@
+import QtQuick
+import Pollen
+
+// The disability page: its options in one column.
+DemographicPage {
+    id: view
+
+    objectName: "disabilityView"
+
+    OptionGrid {
+        anchors.fill: parent
+        options: view.widget.options
+        cellHeight: view.optionHeight
+        spacing: 14 * view.unit
+        maximumCellWidth: 640 * view.unit
+    }
+}

@@ -1,0 +1,37 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Pollen
+
+// Option buttons in a grid of equal cells, centred in the space it is given; hidden options
+// take no cell. Usage:
+//   OptionGrid { anchors.fill: parent; options: widget.options; columns: 2; cellHeight: 64 }
+Item {
+    id: optionGrid
+
+    // A list of ButtonControl objects.
+    required property var options
+    property int columns: 1
+    property real cellHeight: 64
+    property real spacing: 12
+    property real maximumCellWidth: 560
+
+    Grid {
+        id: grid
+        anchors.centerIn: parent
+        columns: optionGrid.columns
+        spacing: optionGrid.spacing
+
+        Repeater {
+            model: optionGrid.options
+
+            ButtonDrawing {
+                required property ButtonControl modelData
+                control: modelData
+                width: Math.min(optionGrid.maximumCellWidth,
+                                (optionGrid.width - (optionGrid.columns - 1) * optionGrid.spacing) / optionGrid.columns)
+                height: optionGrid.cellHeight
+            }
+        }
+    }
+}

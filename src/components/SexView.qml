@@ -1,0 +1,17 @@
+import QtQuick
+import Pollen
+
+// The sex page: its options in one column.
+DemographicPage {
+    id: view
+
+    objectName: "sexView"
+
+    OptionGrid {
+        anchors.fill: parent
+        options: view.widget.options
+        cellHeight: view.optionHeight
+        spacing: 14 * view.unit
+        maximumCellWidth: 640 * view.unit
+    }
+}
