@@ -37,6 +37,8 @@ public:
 
     // Asked for and not released.
     bool isRequested() const { return m_wanted; }
+    // An answer of either service is still out.
+    bool isAsking() const { return m_screenSaverAsked || m_loginAsked; }
     // What the services granted and is held now.
     bool holdsScreenSaver() const { return m_cookie.has_value(); }
     bool holdsIdleInhibitor() const { return m_idleLock.isValid(); }

@@ -7,6 +7,7 @@
 #include "components/QuestionWidget.h"
 #include "components/QuestionWidgets.h"
 #include "components/UiLogging.h"
+#include "services/KeepAwake.h"
 #include "services/ResponseUploader.h"
 #include "services/UpdateProjectService.h"
 #include "skins/Skins.h"
@@ -78,6 +79,7 @@ SurveyHome::SurveyHome(QNetworkAccessManager *network, const Settings &settings,
       m_unsupportedText(new LabelControl(QStringLiteral("unsupportedText"), this))
 {
     randomSource = [] { return QRandomGenerator::global()->generate(); };
+    m_keepAwake = new KeepAwake(this);
     widgetFactory = &QuestionWidgets::create;
     m_sendData->databaseFileName = m_databaseFileName;
 
@@ -106,6 +108,8 @@ SurveyHome::SurveyHome(QNetworkAccessManager *network, const Settings &settings,
     connect(m_exit, &ButtonControl::clicked, this, &SurveyHome::exit_clickHandler);
     connect(m_surveyTitleBorderContainer, &GroupControl::clicked, this, &SurveyHome::secretExit);
     connect(m_unsupportedNotice, &GroupControl::clicked, this, &SurveyHome::backToStart);
+    connect(m_questionFrame, &GroupControl::clicked, this, &SurveyHome::timerReset);
+    connect(m_screensaverPanel, &GroupControl::clicked, this, &SurveyHome::stopscreensaver);
 
     connect(m_sendData, &ResponseUploader::dataSent, this, &SurveyHome::dataSent);
     connect(m_sendData, &ResponseUploader::dataNotSent, this, &SurveyHome::dataNotSent);
@@ -164,6 +168,10 @@ void SurveyHome::setCurrentState(const QString &state)
     m_currentState = state;
     showPageOf(state);
     emit currentStateChanged();
+    if (state != SurveyHomeState::screensaver)
+        setScreenTextMoving(false);
+    if (state == SurveyHomeState::startPage)
+        arrivedAtStartPage();
 }
 
 void SurveyHome::showPageOf(const QString &state)
@@ -222,13 +230,6 @@ void SurveyHome::showProject()
     m_thanksText->setText(m_projectPackage->outro());
 }
 
-void SurveyHome::kioskSetup()
-{
-    // Kiosk timers, the screensaver and keeping the screen awake attach here ("Kiosk"
-    // devices only). The timers exist and are started and stopped by the flow on every
-    // device; with nothing attached their ticks do nothing.
-}
-
 void SurveyHome::beginSurvey()
 {
     uploadFromSQLiteDB();
@@ -243,6 +244,9 @@ void SurveyHome::beginSurvey()
     m_questionNumberArray.clear();
     m_startDate = now();
     setProgressPercent(0);
+    // A revealed exit is not left for the next respondent to find.
+    if (!m_isAudit)
+        m_exit->hide();
     setCurrentState(SurveyHomeState::questions);
     loadQuestion();
     // A project error on the first question is already back on the start page: its timers
@@ -265,9 +269,14 @@ void SurveyHome::secretExit()
 
 void SurveyHome::exit_clickHandler()
 {
-    for (QTimer *timer :
-         {m_timer, m_alertTimer, m_screensaverTimer, m_uploadTimer, m_switchScreenSaverTimer})
+    // A refused response still only in memory is stored first; while the store cannot take
+    // it, the retries go on, so leaving for the settings (and quitting there) loses nothing.
+    const bool nothingHeld = m_sendData->storePending();
+    for (QTimer *timer : {m_timer, m_alertTimer, m_screensaverTimer, m_switchScreenSaverTimer})
         timer->stop();
+    if (nothingHeld)
+        m_uploadTimer->stop();
+    setScreenTextMoving(false);
     emit gotoSettings();
 }
 
@@ -409,11 +418,6 @@ void SurveyHome::placeWidget(QuestionWidget *widget, const QString &widgetClass)
     emit currentWidgetChanged();
 }
 
-void SurveyHome::resetTheTimer()
-{
-    // The kiosk's inactivity handling attaches here.
-}
-
 void SurveyHome::removeWidget()
 {
     if (!m_widget && m_widgetView.isEmpty())
@@ -498,6 +502,7 @@ void SurveyHome::endSurvey()
     m_timer->stop();
     restart(m_screensaverTimer);
     checkForUpdateToProject();
+    sendUpdateCheck();
 }
 
 void SurveyHome::backToStart()

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QUrl>
 
+class KeepAwake;
 class QNetworkAccessManager;
 class QuestionWidget;
 class ResponseUploader;
@@ -95,6 +96,11 @@ class SurveyHome : public Control
     // Screensaver and unsupported-question notice.
     Q_PROPERTY(GroupControl *screensaverPanel READ screensaverPanel CONSTANT)
     Q_PROPERTY(LabelControl *screenText READ screenText CONSTANT)
+    // Where the screensaver's text is, in design units (1024 wide, 768 high); the view scales.
+    Q_PROPERTY(qreal screenTextX READ screenTextX NOTIFY screenTextMoved)
+    Q_PROPERTY(qreal screenTextY READ screenTextY NOTIFY screenTextMoved)
+    // The text moves on every displayed frame while this is true (moveScreenText).
+    Q_PROPERTY(bool screenTextMoving READ screenTextMoving NOTIFY screenTextMovingChanged)
     Q_PROPERTY(GroupControl *unsupportedNotice READ unsupportedNotice CONSTANT)
     Q_PROPERTY(LabelControl *unsupportedText READ unsupportedText CONSTANT)
 
@@ -106,6 +112,15 @@ public:
     static constexpr int screensaverMs = 120000;
     static constexpr int screensaverEndMs = 1000000;
     static constexpr int uploadRetryMs = 600000;
+    // The update check is sent at most once in this time.
+    static constexpr qint64 updateCheckIntervalMs = 5 * 60 * 1000;
+    static inline const QString kioskDeviceType = QStringLiteral("Kiosk");
+    // Screensaver geometry, in design units.
+    static constexpr qreal screenTextStep = 5;
+    static constexpr qreal screenTextWrapX = 1024;
+    static constexpr qreal screenTextRestartX = -500;
+    static constexpr int screenTextFirstHeights = 540;
+    static constexpr int screenTextHeights = 500;
 
     // No I/O here: the network is used from init() on.
     SurveyHome(QNetworkAccessManager *network, const Settings &settings, QObject *parent = nullptr);
@@ -162,6 +177,13 @@ public:
     int tapOut() const { return m_tapOut; }
     bool onlineStatusBool() const { return m_onlineStatusBool; }
     bool imagesDownloaded() const { return m_imagesDownloaded; }
+    // The set-up record says "Kiosk" now (read at every use: the wizard may change it).
+    bool isKiosk() const;
+    // Keeps the screen awake on kiosks; tests point its buses elsewhere.
+    KeepAwake *keepAwake() const { return m_keepAwake; }
+    qreal screenTextX() const { return m_screenTextX; }
+    qreal screenTextY() const { return m_screenTextY; }
+    bool screenTextMoving() const { return m_screenTextMoving; }
 
     QObject *currentWidget() const;
     QUrl currentWidgetView() const { return m_widgetView; }
@@ -228,7 +250,19 @@ public slots:
     void dataNotSent();
     void timerUpload();
     void checkForUpdateToProject();
+    // Sends the prepared check unless one is out or the last left less than five minutes ago.
+    void sendUpdateCheck();
     void updateProject();
+
+    // Kiosk timers and the screensaver (their ticks do nothing unless the device is a kiosk).
+    void alert();
+    void onTimer();
+    // A tap anywhere in the question frame, the warning included.
+    void timerReset();
+    void screensaver();
+    void stopscreensaver();
+    // One displayed frame of the screensaver: the text moves on.
+    void moveScreenText();
     // The demographic pages, each a tap on the shown widget's next.
     void gotoAge();
     void gotoEthnicity();
@@ -254,6 +288,8 @@ signals:
     void projectChanged();
     void onlineStatusBoolChanged();
     void currentWidgetChanged();
+    void screenTextMoved();
+    void screenTextMovingChanged();
 
 private:
     void showPageOf(const QString &state);
@@ -274,6 +310,11 @@ private:
     // Takes a demographic widget's answer and sets it back to "Did not answer".
     QString takeDemographicAnswer(QuestionWidget *widget);
     void kioskSetup();
+    // Every arrival on the start page: the demographic pages wait for the next respondent, and
+    // a project refresh held back during a response is asked for.
+    void arrivedAtStartPage();
+    int randomBelow(int bound) const;
+    void setScreenTextMoving(bool moving);
     qreal stepPercent() const;
     QString now() const;
 
@@ -308,6 +349,14 @@ private:
     int m_tapOut = 0;
     bool m_onlineStatusBool = false;
     bool m_imagesDownloaded = false;
+    bool m_kioskAttached = false;
+    qreal m_screenTextX = 0;
+    qreal m_screenTextY = 0;
+    bool m_screenTextMoving = false;
+    std::optional<QDateTime> m_lastUpdateCheck;
+    // A "y" of the update check arrived during a response: refreshed at the start page.
+    bool m_refreshWanted = false;
+    KeepAwake *m_keepAwake;
 
     QPointer<QuestionWidget> m_widget;
     QUrl m_widgetView;

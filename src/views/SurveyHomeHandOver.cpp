@@ -82,17 +82,36 @@ void SurveyHome::setOnlineStatus(bool online)
 
 void SurveyHome::checkForUpdateToProject()
 {
-    // Prepared only: the check is not sent from here (its moment is still open).
     connect(m_checkForUpdate, &HttpService::result, this, &SurveyHome::updateProject,
             Qt::UniqueConnection);
     m_updateCheckParameters = {
         {QStringLiteral("surveyID"), QString::number(m_setupData ? m_setupData->surveyID() : 0)}};
 }
 
+void SurveyHome::sendUpdateCheck()
+{
+    if (m_checkForUpdate->pendingRequests() > 0)
+        return;
+    const QDateTime sentAt = clock();
+    if (m_lastUpdateCheck && m_lastUpdateCheck->msecsTo(sentAt) < updateCheckIntervalMs &&
+        m_lastUpdateCheck->msecsTo(sentAt) >= 0)
+        return;
+    m_lastUpdateCheck = sentAt;
+    m_checkForUpdate->send(m_updateCheckParameters);
+}
+
 void SurveyHome::updateProject()
 {
-    if (m_checkForUpdate->update)
+    if (!m_checkForUpdate->update)
+        return;
+    // The project a respondent started with is the one they finish with.
+    if (m_currentState == SurveyHomeState::startPage ||
+        m_currentState == SurveyHomeState::screensaver) {
+        m_refreshWanted = false;
         emit updateSurvey();
+    } else {
+        m_refreshWanted = true;
+    }
 }
 
 void SurveyHome::getImages()

@@ -150,6 +150,7 @@ struct Runner
             manager.reset(server->createManager(nullptr, 5000));
         } else {
             settings.apiHost = QUrl(QStringLiteral("https://127.0.0.1:1"));
+            settings.secondHost = settings.apiHost;
             settings.requestTimeoutMs = 5000;
             manager.reset(NetworkAccess::createManager(settings));
         }
@@ -1247,8 +1248,10 @@ void TestSurveyHome::finishPreparesUpdateCheck()
     run.home->finish()->tap();
     QCOMPARE(run.home->updateCheckParameters(),
              (FormParameters{{QStringLiteral("surveyID"), QStringLiteral("7")}}));
-    // Nothing is sent from here.
-    QCOMPARE(run.home->checkForUpdate()->pendingRequests(), 0);
+    // Sent once the start page shows (this host refuses it; the server's answers are tested
+    // against the reference service).
+    QCOMPARE(run.home->currentState(), QStringLiteral("state1"));
+    QCOMPARE(run.home->checkForUpdate()->pendingRequests(), 1);
     // A result saying "y" asks the shell to refresh the project; any other does not.
     QSignalSpy updateSurvey(run.home.get(), &SurveyHome::updateSurvey);
     run.home->checkForUpdate()->update = false;
@@ -1261,6 +1264,7 @@ void TestSurveyHome::finishPreparesUpdateCheck()
     run.home->start()->tap();
     QVERIFY(run.settled());
     run.home->finish()->tap();
+    run.home->checkForUpdate()->update = true;
     emit run.home->checkForUpdate()->result(QStringLiteral("<update>y</update>"));
     QCOMPARE(updateSurvey.count(), 2);
 }
@@ -1488,6 +1492,10 @@ void TestSurveyHome::demographicsWithoutPagesEndsResponse()
     project.question("mc", "Only", ProjectFixture::choices({"A", "B"}));
     Runner run(project);
     run.setup->setSurveyDemographics(QStringLiteral("yes"));
+    // One page that cannot be made.
+    run.home->widgetFactory = [](const QString &widgetClass, QObject *parent) -> QuestionWidget * {
+        return widgetClass == u"Ethnicity" ? nullptr : QuestionWidgets::create(widgetClass, parent);
+    };
     run.home->start()->tap();
     run.choose(0);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("demographic page"));

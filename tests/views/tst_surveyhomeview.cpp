@@ -98,6 +98,7 @@ bool TestSurveyHomeView::load(const ProjectFixture &project, QSize size)
     project.save();
     Settings settings;
     settings.apiHost = QUrl(QStringLiteral("https://127.0.0.1:1")); // refuses: sends are stored
+    settings.secondHost = settings.apiHost;                         // and update checks fail
     m_manager.reset(NetworkAccess::createManager(settings));
     m_home = std::make_unique<SurveyHome>(m_manager.get(), settings);
     m_home->setSetupData(project.setupData(m_surveyType));

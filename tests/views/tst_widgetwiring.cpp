@@ -24,10 +24,6 @@ const QSet<QString> notBuiltYet = {
     QStringLiteral("FreeTextConfirm"),
     QStringLiteral("PictureQuestion"),
     QStringLiteral("DateTime"),
-    QStringLiteral("Sex"),
-    QStringLiteral("Age"),
-    QStringLiteral("Ethnicity"),
-    QStringLiteral("Disability"),
 };
 
 // A question of the keyword with three options and a recorded answer, shown as a revisit with
