@@ -187,6 +187,13 @@ Item {
             }
         }
 
+        // Every press in the frame, also on the question's own buttons and on the warning,
+        // restarts the inactivity time.
+        WindowTapWatcher {
+            anchors.fill: parent
+            control: view.screen.questionFrame
+        }
+
         GroupDrawing {
             control: view.screen.timerWarning
             anchors.centerIn: parent
@@ -270,17 +277,26 @@ Item {
     }
 
     // ---- Screensaver -----------------------------------------------------------------------
+    // The text's place is kept in design units (1024 by 768) by the screen, which moves it on
+    // at every displayed frame; here it is only scaled to the window.
     GroupDrawing {
+        id: screensaverPanel
         control: view.screen.screensaverPanel
         Accessible.name: "Screensaver"
         anchors.fill: parent
         color: Theme.primary
+        tappable: true
+
+        FrameAnimation {
+            running: view.screen.screenTextMoving && screensaverPanel.visible
+            onTriggered: view.screen.moveScreenText()
+        }
 
         LabelDrawing {
             control: view.screen.screenText
-            x: 80 * view.unit
-            y: parent.height / 2 - height / 2
-            width: parent.width - 160 * view.unit
+            x: view.screen.screenTextX * view.width / 1024
+            y: view.screen.screenTextY * view.height / 768
+            width: 500 * view.width / 1024
             height: 80 * view.unit
             pixelSize: Math.round(40 * view.unit)
             bold: true
