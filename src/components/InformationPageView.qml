@@ -15,6 +15,8 @@ Item {
     GroupDrawing {
         id: box
         control: view.widget.container
+        // A page of its own to assistive technology, named by its heading.
+        Accessible.name: view.widget.heading.text
         anchors.fill: parent
         anchors.margins: Theme.spacing * view.unit
         openHeight: view.height - 2 * Theme.spacing * view.unit

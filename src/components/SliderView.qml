@@ -57,6 +57,15 @@ Item {
                 snapMode: Controls.Slider.SnapAlways
                 value: view.control.value
                 Accessible.name: view.widget.questionLabel.text
+                // Assistive tools step the slider as the arrow keys do: each step answers.
+                Accessible.onIncreaseAction: {
+                    slider.increase();
+                    view.control.move(slider.value);
+                }
+                Accessible.onDecreaseAction: {
+                    slider.decrease();
+                    view.control.move(slider.value);
+                }
                 onMoved: view.control.move(value)
                 // A touch that ends without moving still answers, with the value shown.
                 onPressedChanged: if (!pressed) view.control.tap()

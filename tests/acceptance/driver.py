@@ -41,11 +41,14 @@ LIST = "list"
 LIST_ITEM = "list item"
 PROGRESS = "progress bar"
 PANEL = "panel"
+SLIDER = "slider"
 
 # Roles a person operates; each must have a name and an action.
 OPERABLE_ROLES = {BUTTON, TOGGLE, LIST_ITEM, "check box", "radio button", "slider",
                   "spin button", "combo box"}
 EDITABLE_ROLES = {TEXT, PASSWORD}
+# Operated by stepping, not pressing.
+ADJUSTABLE_ROLES = {"slider", "spin button"}
 
 DEFAULT_WAIT = 15.0
 POLL = 0.05
@@ -177,6 +180,10 @@ class Node:
         except NotImplementedError:
             return self.name
         return text.getText(0, -1)
+
+    def value(self):
+        """The current value of a slider."""
+        return self.accessible.queryValue().currentValue
 
     def children(self):
         return [Node(child) for child in self.accessible if child is not None]
@@ -396,9 +403,10 @@ class App:
             if role in OPERABLE_ROLES:
                 if not node.name.strip():
                     faults.append("%s without a name" % role)
-                actions = node.actions()
-                if "Press" not in actions and "Toggle" not in actions:
-                    faults.append("%s without a press or toggle action" % node)
+                actions = set(node.actions())
+                wanted = {"Increase", "Decrease"} if role in ADJUSTABLE_ROLES else {"Press", "Toggle"}
+                if not actions & wanted:
+                    faults.append("%s without a %s action" % (node, " or ".join(sorted(wanted))))
             elif role in EDITABLE_ROLES:
                 if not node.name.strip() and not node.description.strip():
                     faults.append("%s without a name or description" % role)

@@ -5,7 +5,7 @@ reference service holds the response with the answers given."""
 import json
 import os
 
-from driver import BUTTON, LABEL, Session, wait_until
+from driver import BUTTON, LABEL, LIST, LIST_ITEM, PANEL, SLIDER, Session, wait_until
 from flows import answer, set_up_device
 
 AREA = "Emergency Department"
@@ -19,10 +19,63 @@ def single_choice(session, app, question, label):
     return [{"answer_id": option["id"]}]
 
 
+def multiple_choice(session, app, question, label):
+    options = question["answers"][1:3]
+    app.find(PANEL, question["text"])
+    for option in options:
+        button = app.press(BUTTON, option["text"])
+        wait_until(lambda: button.checked, "%r to read as chosen" % option["text"])
+    session.check_screen(label)
+    app.press(BUTTON, "Next")
+    return [{"answer_id": option["id"]} for option in options]
+
+
+def scale(session, app, question, label):
+    answer(session, app, question["text"], "7", label)
+    return [{"answer_id": question["answers"][0]["id"], "text": "7"}]
+
+
+def slider(session, app, question, label):
+    # Three steps up from the bottom, as a screen reader's Increase (or the arrow keys) does.
+    control = app.find(SLIDER, question["text"])
+    for step in range(3):
+        control.do("Increase")
+    wait_until(lambda: control.value() == 3, "the slider to read 3")
+    app.find(LABEL, "3")
+    session.check_screen(label)
+    app.press(BUTTON, "Next")
+    return [{"answer_id": question["answers"][0]["id"], "text": "3"}]
+
+
+def list_rows(session, app, question, label, count):
+    options = question["answers"][1:1 + count]
+    app.find(LIST, question["text"])
+    for option in options:
+        row = app.press(LIST_ITEM, option["text"])
+        wait_until(lambda: row.selected, "%r to read as selected" % option["text"])
+    session.check_screen(label)
+    app.press(BUTTON, "Next")
+    return [{"answer_id": option["id"]} for option in options]
+
+
+def information(session, app, question, label):
+    # A page named by its heading, with nothing to answer.
+    app.find(PANEL, question["text"])
+    session.check_screen(label)
+    app.press(BUTTON, "Next")
+    return []
+
+
 # Question type keyword of the reference fixture -> how a respondent answers it through the
 # tree, returning what the upload must then carry for it.
 BUILT_TYPES = {
+    "information": information,
     "multipleChoice": single_choice,
+    "multipleChoiceMulti": multiple_choice,
+    "elevenPoint": scale,
+    "slider": slider,
+    "dropDownList": lambda *args: list_rows(*args, count=1),
+    "dropDownListMulti": lambda *args: list_rows(*args, count=2),
 }
 
 
