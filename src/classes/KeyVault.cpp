@@ -1,5 +1,6 @@
 #include "KeyVault.h"
 
+#include "DurableFile.h"
 #include "Logging.h"
 #include "SodiumInit.h"
 #include "StorageDirectory.h"
@@ -60,47 +61,6 @@ KeyFile readKeyFile(const QByteArray &path, QByteArray *key)
     return result;
 }
 
-bool syncDirectoryOf(const QByteArray &path)
-{
-    const QByteArray directory = QFile::encodeName(QFileInfo(QFile::decodeName(path)).path());
-    const int fd = ::open(directory.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-// Writes the key to a private temporary file and renames it into place, so the key file is
-// either absent or whole, and never readable by anyone else.
-bool writeKeyFile(const QByteArray &path, const QByteArray &key)
-{
-    QByteArray temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data()); // mode 0600
-    if (fd < 0)
-        return false;
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
-    qsizetype done = 0;
-    while (ok && done < key.size()) {
-        const ssize_t n = ::write(fd, key.constData() + done, size_t(key.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += n;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary.constData(), path.constData()) == 0;
-    if (!ok) {
-        ::unlink(temporary.constData());
-        return false;
-    }
-    syncDirectoryOf(path);
-    return true;
-}
-
 } // namespace
 
 KeyVault &KeyVault::current()
@@ -147,8 +107,11 @@ std::optional<QByteArray> FileKeyVault::readOrCreateKey()
         return std::nullopt;
     key = QByteArray(keySize, Qt::Uninitialized);
     randombytes_buf(key.data(), size_t(key.size()));
-    if (!writeKeyFile(path, key)) {
-        qCWarning(lcStore) << "cannot store the secret key:" << std::strerror(errno);
+    // Into a private temporary file renamed into place: the key file is absent or whole, and
+    // never readable by anyone else.
+    QString error;
+    if (!DurableFile::writeWhole(QFile::decodeName(path), key, &error)) {
+        qCWarning(lcStore) << "cannot store the secret key:" << error;
         sodium_memzero(key.data(), size_t(key.size()));
         return std::nullopt;
     }
@@ -162,6 +125,7 @@ bool FileKeyVault::deleteKey()
         qCWarning(lcStore) << "cannot delete the secret key file:" << std::strerror(errno);
         return false;
     }
-    syncDirectoryOf(path);
+    if (!DurableFile::syncDirectory(QFileInfo(QFile::decodeName(path)).absolutePath()))
+        qCWarning(lcStore) << "cannot sync the storage directory after deleting the key file";
     return true;
 }

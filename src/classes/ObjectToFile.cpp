@@ -1,5 +1,6 @@
 #include "ObjectToFile.h"
 
+#include "DurableFile.h"
 #include "Logging.h"
 #include "StorageDirectory.h"
 
@@ -10,11 +11,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMetaProperty>
-#include <QSaveFile>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 
 namespace {
 
@@ -27,16 +23,6 @@ const QString kindName = QStringLiteral("SetupData");
 const QStringList optionalFields = {QStringLiteral("lastUpdate"),
                                     QStringLiteral("currentServiceName"),
                                     QStringLiteral("lockedPoints")};
-
-bool syncDirectory(const QString &directory)
-{
-    const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
 
 std::optional<QList<qint32>> readIdList(const QJsonValue &value, bool *ok)
 {
@@ -82,9 +68,11 @@ QByteArray ObjectToFile::encode(const SetupData &object)
         fields.insert(name, QJsonValue::fromVariant(property.read(&object)));
     }
     const auto lastUpdate = object.lastUpdate();
-    fields.insert(QStringLiteral("lastUpdate"), lastUpdate ? QJsonValue(*lastUpdate) : QJsonValue());
+    fields.insert(QStringLiteral("lastUpdate"),
+                  lastUpdate ? QJsonValue(*lastUpdate) : QJsonValue());
     const auto current = object.currentServiceName();
-    fields.insert(QStringLiteral("currentServiceName"), current ? QJsonValue(*current) : QJsonValue());
+    fields.insert(QStringLiteral("currentServiceName"),
+                  current ? QJsonValue(*current) : QJsonValue());
     if (const auto locked = object.lockedPoints()) {
         QJsonArray ids;
         for (qint32 id : *locked)
@@ -93,7 +81,8 @@ QByteArray ObjectToFile::encode(const SetupData &object)
     } else {
         fields.insert(QStringLiteral("lockedPoints"), QJsonValue());
     }
-    const QJsonObject document{{kindKey, kindName}, {versionKey, formatVersion}, {fieldsKey, fields}};
+    const QJsonObject document{
+        {kindKey, kindName}, {versionKey, formatVersion}, {fieldsKey, fields}};
     return QJsonDocument(document).toJson(QJsonDocument::Indented);
 }
 
@@ -151,23 +140,11 @@ SetupDataPtr ObjectToFile::decode(const QByteArray &bytes)
 
 bool ObjectToFile::writeObjectToFile(const SetupData &object, const QString &fileName)
 {
-    const QString target = StorageDirectory::filePath(fileName);
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcStore) << "cannot open" << fileName << "for writing:" << file.errorString();
+    QString error;
+    if (!DurableFile::writeWhole(StorageDirectory::filePath(fileName), encode(object), &error)) {
+        qCWarning(lcStore) << "cannot write" << fileName << ":" << error;
         return false;
     }
-    StorageDirectory::restrictToOwner(file.handle());
-    const QByteArray bytes = encode(object);
-    // QSaveFile flushes and fsyncs the temporary file before renaming it over the target.
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qCWarning(lcStore) << "cannot write" << fileName << ":" << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    // Make the rename itself durable.
-    if (!syncDirectory(QFileInfo(target).absolutePath()))
-        qCWarning(lcStore) << "cannot sync the storage directory after writing" << fileName;
     return true;
 }
 

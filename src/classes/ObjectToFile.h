@@ -13,7 +13,8 @@ class ObjectToFile
 public:
     static constexpr int formatVersion = 1;
 
-    // Returns false when the record could not be written; the old file is then untouched.
+    // Returns false when the record could not be written durably (a full disk included); the old
+    // file is then untouched, unless only the last step, the folder sync, failed.
     static bool writeObjectToFile(const SetupData &object, const QString &fileName);
     // Nothing when the file is missing or is not a set-up record of a version we read
     // (garbage, truncated, newer, a field of the wrong type); such a file is left as it is.

@@ -133,22 +133,23 @@ std::optional<PackageData> SQLiteFunctions::uploadFromTable(const QString &fileN
     return PackageData(toText(uniqueId), response, answers, demographics);
 }
 
-void SQLiteFunctions::deleteUploaded(const QString &uniqueId, const QString &fileName)
+bool SQLiteFunctions::deleteUploaded(const QString &uniqueId, const QString &fileName)
 {
-    SqliteConnection connection;
-    if (!connection.open(fileName))
-        return;
-    // Stops at the first failure: a header left without its answers would be uploaded empty.
-    for (const char *sql : {"DELETE FROM Response WHERE unique_id = :uid",
-                            "DELETE FROM QuestionAnswers WHERE unique_id = :uid",
-                            "DELETE FROM Demographics WHERE unique_id = :uid"}) {
-        SqliteStatement statement = connection.prepare(QString::fromLatin1(sql));
-        if (!statement.isValid())
-            return;
-        statement.bindNonNullText(":uid", uniqueId);
-        if (!statement.execute())
-            return;
-    }
+    // One transaction: a crash or a failed statement never leaves answers without their header
+    // (kept on disk for good) nor a header without its answers (uploaded empty).
+    return StoreHelpers::inTransaction(fileName, [&](SqliteConnection &connection) {
+        for (const char *sql : {"DELETE FROM Response WHERE unique_id = :uid",
+                                "DELETE FROM QuestionAnswers WHERE unique_id = :uid",
+                                "DELETE FROM Demographics WHERE unique_id = :uid"}) {
+            SqliteStatement statement = connection.prepare(QString::fromLatin1(sql));
+            if (!statement.isValid())
+                return false;
+            statement.bindNonNullText(":uid", uniqueId);
+            if (!statement.execute())
+                return false;
+        }
+        return true;
+    });
 }
 
 qint32 SQLiteFunctions::getStoredRecords(const QString &fileName)

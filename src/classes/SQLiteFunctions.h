@@ -5,12 +5,12 @@
 #include "valueObjects/Project.h"
 #include "valueObjects/ProjectPackage.h"
 
+#include <optional>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
-#include <optional>
 
 // Every read and write of the local survey database. Each operation opens its own connection
 // to the named file in the private storage directory, runs synchronously and closes it before
@@ -49,7 +49,8 @@ public:
     // True when the response was committed; false leaves nothing of it in the file.
     static bool saveToDB(const PackageData &package, const QString &fileName);
     static std::optional<PackageData> uploadFromTable(const QString &fileName);
-    static void deleteUploaded(const QString &uniqueId, const QString &fileName);
+    // True when every row of the response is gone (committed together).
+    static bool deleteUploaded(const QString &uniqueId, const QString &fileName);
     static qint32 getStoredRecords(const QString &fileName);
     static void deleteAllData(const QString &fileName);
 };

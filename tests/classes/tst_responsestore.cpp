@@ -165,6 +165,34 @@ private slots:
             QCOMPARE(count(db, table), 1);
     }
 
+    // A delete that cannot finish (here a later table refuses it) takes nothing away: the header
+    // never goes without its answers and demographics, nor they without it.
+    void failedDeleteKeepsTheWholeResponse_data()
+    {
+        QTest::addColumn<QString>("refusingTable");
+        QTest::newRow("answers refuse") << "QuestionAnswers";
+        QTest::newRow("demographics refuse") << "Demographics";
+    }
+
+    void failedDeleteKeepsTheWholeResponse()
+    {
+        QFETCH(QString, refusingTable);
+        const PackageData stored =
+            response("D-1", 1, answerSlots({AnswerData(1, 11, "a", "")}), DemographicData());
+        QVERIFY(SQLiteFunctions::saveToDB(stored, db));
+        QVERIFY(exec(db, QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON %1 BEGIN "
+                                        "SELECT RAISE(ABORT, 'refused'); END")
+                             .arg(refusingTable)));
+        QVERIFY(!SQLiteFunctions::deleteUploaded("D-1", db));
+        for (const QString &table : collectedTables)
+            QCOMPARE(count(db, table), 1);
+        compareStored(SQLiteFunctions::uploadFromTable(db), stored);
+        QVERIFY(exec(db, QStringLiteral("DROP TRIGGER refuse")));
+        QVERIFY(SQLiteFunctions::deleteUploaded("D-1", db));
+        for (const QString &table : collectedTables)
+            QCOMPARE(count(db, table), 0);
+    }
+
     void demographics_data()
     {
         QTest::addColumn<std::optional<DemographicData>>("demographics");
