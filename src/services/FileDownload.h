@@ -7,12 +7,13 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-class QSaveFile;
+class DurableFile;
 
 // Downloads one address into one file. The data streams into a temporary file beside the
-// target (appended whenever more than 51,200 bytes are waiting); only a complete download with
-// a 2xx status renames it to the target name, replacing an earlier file. A failed, refused or
-// cut download leaves the target as it was and no temporary file behind.
+// target (appended whenever more than 51,200 bytes are waiting); only a complete download (status
+// 200 and the announced length, or a body that is not empty when none is announced) whose every
+// write reached the disk renames it to the target name, replacing an earlier file. A failed,
+// refused, partial or cut download leaves the target as it was and no temporary file behind.
 class FileDownload : public QObject
 {
     Q_OBJECT
@@ -46,7 +47,7 @@ private:
 
     QPointer<QNetworkAccessManager> m_manager;
     QPointer<QNetworkReply> m_reply;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<DurableFile> m_file;
     QString m_targetPath;
     bool m_writeFailed = false;
 };

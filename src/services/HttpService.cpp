@@ -1,5 +1,6 @@
 #include "HttpService.h"
 
+#include "NetworkAccess.h"
 #include "NetworkLogging.h"
 
 #include <QMetaEnum>
@@ -78,12 +79,16 @@ HttpOutcome HttpService::outcomeOf(QNetworkReply *reply)
     HttpOutcome outcome;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     outcome.httpStatus = status.isValid() ? status.toInt() : 0;
-    outcome.body = reply->readAll();
+    if (reply->isOpen())
+        outcome.body = reply->readAll();
     const bool success = outcome.httpStatus >= 200 && outcome.httpStatus < 300;
-    outcome.ok = reply->error() == QNetworkReply::NoError && success;
+    const QString aborted = SecureNetworkAccessManager::abortReason(reply);
+    outcome.ok = reply->error() == QNetworkReply::NoError && success && aborted.isEmpty();
     if (!outcome.ok) {
         // The reply's own errorString() names the URL, which may carry credentials.
-        if (reply->error() != QNetworkReply::NoError) {
+        if (!aborted.isEmpty()) {
+            outcome.errorText = aborted;
+        } else if (reply->error() != QNetworkReply::NoError) {
             const QMetaEnum errors = QMetaEnum::fromType<QNetworkReply::NetworkError>();
             outcome.errorText = QString::fromLatin1(errors.valueToKey(reply->error()));
         } else if (outcome.httpStatus >= 300 && outcome.httpStatus < 400) {

@@ -37,15 +37,77 @@ protected:
     qint64 readData(char *, qint64) override { return -1; }
 };
 
+const auto fileDownloadAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
+const char abortReasonProperty[] = "pollenAbortReason";
+
+// Marks the reply as failed for the reason, and aborts it when it is still running. The mark
+// alone also turns an answer that arrived whole in one piece, past the limit, into a fault.
+void abortFor(QNetworkReply *reply, const char *reason)
+{
+    if (reply->property(abortReasonProperty).isValid())
+        return;
+    qCWarning(lcNet) << "request aborted:" << reason;
+    reply->setProperty(abortReasonProperty, QString::fromLatin1(reason));
+    if (!reply->isFinished())
+        reply->abort();
+}
+
 } // namespace
 
+RequestLimits RequestLimits::fromSettings(const Settings &settings)
+{
+    RequestLimits limits;
+    limits.inactivityMs = settings.requestTimeoutMs > 0 ? settings.requestTimeoutMs : 30000;
+    limits.deadlineMs =
+        settings.requestDeadlineMs > 0 ? settings.requestDeadlineMs : limits.inactivityMs;
+    if (settings.maxAnswerBytes > 0)
+        limits.maxAnswerBytes = settings.maxAnswerBytes;
+    if (settings.maxFileBytes > 0)
+        limits.maxFileBytes = settings.maxFileBytes;
+    return limits;
+}
+
 SecureNetworkAccessManager::SecureNetworkAccessManager(const QSslConfiguration &tls,
-                                                       int requestTimeoutMs, QObject *parent)
-    : QNetworkAccessManager(parent), m_tls(tls), m_requestTimeoutMs(requestTimeoutMs)
+                                                       const RequestLimits &limits, QObject *parent)
+    : QNetworkAccessManager(parent), m_tls(tls), m_limits(limits)
 {
     m_tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    setTransferTimeout(requestTimeoutMs);
+    setTransferTimeout(limits.inactivityMs);
+}
+
+QString SecureNetworkAccessManager::abortReason(const QNetworkReply *reply)
+{
+    return reply ? reply->property(abortReasonProperty).toString() : QString();
+}
+
+void SecureNetworkAccessManager::guard(QNetworkReply *reply, qint64 maxBytes)
+{
+    // The inactivity time-out alone lets a peer that sends a byte now and then hold the request
+    // open for good; the deadline ends the whole exchange.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [reply] { abortFor(reply, "deadline passed"); });
+    connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
+    deadline->start(m_limits.deadlineMs);
+    // An announced length past the limit is refused before the body comes; a body without one
+    // (chunked) is counted as it arrives.
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes)
+            abortFor(reply, "answer too large");
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received) {
+        if (received > maxBytes)
+            abortFor(reply, "answer too large");
+    });
+    // The last piece can come with the end, before its progress is reported; this runs before
+    // the caller's own handler of the end, while nothing of the body has been read yet (a file
+    // download, which reads as it goes, checks its own total).
+    connect(reply, &QNetworkReply::finished, reply, [reply, maxBytes] {
+        if (reply->isOpen() && reply->bytesAvailable() > maxBytes)
+            abortFor(reply, "answer too large");
+    });
 }
 
 QNetworkReply *SecureNetworkAccessManager::createRequest(Operation op,
@@ -62,8 +124,11 @@ QNetworkReply *SecureNetworkAccessManager::createRequest(Operation op,
     request.setSslConfiguration(m_tls);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(m_requestTimeoutMs);
-    return QNetworkAccessManager::createRequest(op, request, outgoingData);
+    request.setTransferTimeout(m_limits.inactivityMs);
+    QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, outgoingData);
+    guard(reply, original.attribute(fileDownloadAttribute).toBool() ? m_limits.maxFileBytes
+                                                                    : m_limits.maxAnswerBytes);
+    return reply;
 }
 
 namespace NetworkAccess {
@@ -91,13 +156,18 @@ QSslConfiguration tlsConfiguration(const Settings &settings)
 
 SecureNetworkAccessManager *createManager(const Settings &settings, QObject *parent)
 {
-    const int timeout = settings.requestTimeoutMs > 0 ? settings.requestTimeoutMs : 30000;
-    return new SecureNetworkAccessManager(tlsConfiguration(settings), timeout, parent);
+    return new SecureNetworkAccessManager(tlsConfiguration(settings),
+                                          RequestLimits::fromSettings(settings), parent);
 }
 
 bool isAllowedUrl(const QUrl &url)
 {
     return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+void markAsFileDownload(QNetworkRequest &request)
+{
+    request.setAttribute(fileDownloadAttribute, true);
 }
 
 } // namespace NetworkAccess

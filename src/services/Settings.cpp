@@ -2,6 +2,9 @@
 
 #include <QCommandLineParser>
 
+#include <limits>
+#include <type_traits>
+
 namespace {
 
 struct Option
@@ -35,6 +38,13 @@ const Option options[] = {
      [](const Settings &) { return QStringLiteral("full screen"); }},
     {"no-keyboard", "POLLEN_NO_KEYBOARD", "Do not show the on-screen keyboard.", nullptr,
      [](const Settings &) { return QStringLiteral("on-screen keyboard on"); }},
+    {"request-deadline", "POLLEN_REQUEST_DEADLINE",
+     "Longest time in milliseconds a whole request may take.", "MS",
+     [](const Settings &) { return QStringLiteral("the request time-out"); }},
+    {"max-answer-bytes", "POLLEN_MAX_ANSWER_BYTES", "Largest web API answer in bytes.", "N",
+     [](const Settings &s) { return QString::number(s.maxAnswerBytes); }},
+    {"max-file-bytes", "POLLEN_MAX_FILE_BYTES", "Largest downloaded picture or logo in bytes.",
+     "N", [](const Settings &s) { return QString::number(s.maxFileBytes); }},
 };
 
 // Qt's own options, which the application object takes from the command line itself; they
@@ -152,6 +162,21 @@ Parsed parseArguments(const QStringList &arguments, const QProcessEnvironment &e
                             "%1 must be a positive whole number of milliseconds, not '%2'.")
                             .arg(v->source, v->text);
     }
+    auto positive = [&](const Option &option, auto &target) {
+        using Number = std::decay_t<decltype(target)>;
+        if (const auto v = value(option)) {
+            bool ok = false;
+            const qint64 number = v->text.trimmed().toLongLong(&ok);
+            if (ok && number > 0 && number <= std::numeric_limits<Number>::max())
+                target = Number(number);
+            else
+                problems << QStringLiteral("%1 must be a positive whole number, not '%2'.")
+                                .arg(v->source, v->text);
+        }
+    };
+    positive(options[10], settings.requestDeadlineMs);
+    positive(options[11], settings.maxAnswerBytes);
+    positive(options[12], settings.maxFileBytes);
     if (const auto v = value(options[7]))
         settings.storageDir = v->text;
     if (const auto v = value(options[8]))

@@ -15,8 +15,13 @@ struct Settings
     QUrl downloadHost = QUrl(QStringLiteral("https://download.pollen.example"));
     QString responsesEndpoint = QStringLiteral("/api/v1/responses");
     QString appResponsesEndpoint = QStringLiteral("/api/v1/appresponses");
-    QString caFile; // an extra CA certificate file (PEM) to trust; empty for none
-    int requestTimeoutMs = 30000;
+    QString caFile;               // an extra CA certificate file (PEM) to trust; empty for none
+    int requestTimeoutMs = 30000; // a request silent this long is aborted
+    int requestDeadlineMs = 0;    // the longest a whole exchange may take; 0: requestTimeoutMs
+    // The largest answer accepted, past which the request is aborted as a fault: web API
+    // answers (read into memory) and downloaded files (pictures, the logo).
+    qint64 maxAnswerBytes = qint64(32) << 20;
+    qint64 maxFileBytes = qint64(64) << 20;
     bool windowed = false; // full screen unless asked otherwise
     bool keyboard = true;  // the on-screen keyboard
     QString storageDir;    // empty: the platform's app data location

@@ -3,6 +3,7 @@
 
 #include "DevServerFixture.h"
 #include "FileModes.h"
+#include "FileSizeLimit.h"
 #include "Pictures.h"
 #include "services/FileDownload.h"
 #include "services/NetworkAccess.h"
@@ -61,7 +62,11 @@ private slots:
         m_manager = m_server.createManager(this);
     }
 
-    void init() { m_server.clearFaults(); }
+    void init()
+    {
+        m_server.clearFaults();
+        m_server.server().clearCannedAnswers();
+    }
 
     void downloadsAndReplaces_data()
     {
@@ -130,6 +135,111 @@ private slots:
         const QString existing = dir.filePath(QStringLiteral("logo"));
         writeFile(existing, "the earlier logo");
         QVERIFY(!download(url(path), existing, manager));
+        QCOMPARE(contentOf(existing), QByteArray("the earlier logo"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"logo"});
+    }
+
+    // Only a 200 with the whole body is a file: no content, a part of it, an empty body, a peer
+    // that never stops or never finishes all leave no file.
+    void incompleteAnswersLeaveNoFile_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("kind");
+        const QByteArray picture = Pictures::picturePng(5071);
+        QTest::newRow("204 no content") << 204 << QByteArray() << -1;
+        QTest::newRow("206 partial content") << 206 << picture.left(100) << -1;
+        QTest::newRow("200 empty") << 200 << QByteArray() << -1;
+        QTest::newRow("200 empty, chunked") << 200 << QByteArray() << int(FaultRule::Kind::Chunked);
+        QTest::newRow("endless body") << 0 << QByteArray() << int(FaultRule::Kind::Endless);
+        QTest::newRow("one byte at a time") << 0 << QByteArray() << int(FaultRule::Kind::Drip);
+    }
+
+    void incompleteAnswersLeaveNoFile()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, kind);
+        const QString path = QStringLiteral("/images/app/5071.png");
+        if (status)
+            m_server.server().setCannedAnswer(path, body, status, "image/png");
+        if (kind >= 0) {
+            FaultRule rule;
+            rule.kind = FaultRule::Kind(kind);
+            rule.path = path;
+            rule.delayMs = 20;
+            m_server.addFault(rule);
+        }
+        Settings settings = m_server.settings(200);
+        settings.requestDeadlineMs = 400;
+        settings.maxFileBytes = 1 << 20;
+        auto *manager = NetworkAccess::createManager(settings, this);
+        QTemporaryDir dir;
+        const QString existing = dir.filePath(QStringLiteral("5071.png"));
+        writeFile(existing, "the earlier picture");
+        const bool ok = download(url(path), existing, manager);
+        m_server.server().clearCannedAnswers();
+        QVERIFY(!ok);
+        QCOMPARE(contentOf(existing), QByteArray("the earlier picture"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"5071.png"});
+    }
+
+    void chunkedAnswerWithoutLengthIsAFile()
+    {
+        FaultRule chunked;
+        chunked.kind = FaultRule::Kind::Chunked;
+        chunked.path = QStringLiteral("/download/pollen.apk");
+        m_server.addFault(chunked);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("a.bin"));
+        QVERIFY(download(url(QStringLiteral("/download/pollen.apk")), target));
+        QCOMPARE(contentOf(target), Pictures::appPackage());
+    }
+
+    // Files have their own limit, apart from the (smaller) one of web API answers.
+    void fileLimitIsItsOwn()
+    {
+        const qint64 size = Pictures::appPackage().size();
+        Settings settings = m_server.settings();
+        settings.maxAnswerBytes = size / 2;
+        settings.maxFileBytes = size;
+        auto *manager = NetworkAccess::createManager(settings, this);
+        QTemporaryDir dir;
+        QVERIFY(download(url(QStringLiteral("/download/pollen.apk")), dir.filePath("a"), manager));
+        settings.maxFileBytes = size - 1;
+        manager = NetworkAccess::createManager(settings, this);
+        QVERIFY(!download(url(QStringLiteral("/download/pollen.apk")), dir.filePath("b"), manager));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a"});
+    }
+
+    // A full disk, with the length announced or not, is a failed download, never an empty or
+    // short file that counts as complete.
+    void fullDiskLeavesTheOldFile_data()
+    {
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("length announced") << false;
+        QTest::newRow("chunked, no length") << true;
+    }
+
+    void fullDiskLeavesTheOldFile()
+    {
+        QFETCH(bool, chunked);
+        const QString path = QStringLiteral("/img/pollen-demo.png");
+        if (chunked) {
+            FaultRule rule;
+            rule.kind = FaultRule::Kind::Chunked;
+            rule.path = path;
+            m_server.addFault(rule);
+        }
+        QTemporaryDir dir;
+        const QString existing = dir.filePath(QStringLiteral("logo"));
+        writeFile(existing, "the earlier logo");
+        bool ok = true;
+        {
+            FileSizeLimit full(64);
+            ok = download(url(path), existing);
+        }
+        QVERIFY(!ok);
         QCOMPARE(contentOf(existing), QByteArray("the earlier logo"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"logo"});
     }

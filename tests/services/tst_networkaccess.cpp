@@ -204,7 +204,9 @@ private slots:
 
     void silentServerEndsInATimeOut()
     {
-        auto *manager = m_server.createManager(this, 300);
+        Settings settings = m_server.settings(300);
+        settings.requestDeadlineMs = 20000; // the inactivity time-out comes first
+        auto *manager = NetworkAccess::createManager(settings, this);
         FaultRule hang;
         hang.kind = FaultRule::Kind::Hang;
         hang.path = QStringLiteral("/slow");
@@ -216,6 +218,82 @@ private slots:
         QCOMPARE(outcome.httpStatus, 0);
         QVERIFY2(outcome.text.contains(QStringLiteral("OperationCanceledError")),
                  qPrintable(outcome.text));
+    }
+
+    // A peer that keeps the connection busy never trips the inactivity time-out; the deadline and
+    // the size limit end the exchange as a fault all the same, for GET and POST alike.
+    void busyPeerEndsInAFault_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("drip, sign-in")
+            << int(FaultRule::Kind::Drip) << int(HttpService::Method::Get) << "/api/v1/login"
+            << "deadline passed";
+        QTest::newRow("drip, upload")
+            << int(FaultRule::Kind::Drip) << int(HttpService::Method::Post) << "/api/v1/responses"
+            << "deadline passed";
+        QTest::newRow("endless, points")
+            << int(FaultRule::Kind::Endless) << int(HttpService::Method::Get) << "/api/v1/points"
+            << "answer too large";
+        QTest::newRow("endless, update check")
+            << int(FaultRule::Kind::Endless) << int(HttpService::Method::Post) << "/app/api/update/"
+            << "answer too large";
+    }
+
+    void busyPeerEndsInAFault()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, method);
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        Settings settings = m_server.settings(200);
+        settings.requestDeadlineMs = 300;
+        settings.maxAnswerBytes = 256 * 1024;
+        auto *manager = NetworkAccess::createManager(settings, this);
+        FaultRule rule;
+        rule.kind = FaultRule::Kind(kind);
+        rule.path = path;
+        rule.delayMs = 20; // a byte well inside the inactivity time-out
+        m_server.addFault(rule);
+        HttpService service(HttpService::Method(method), manager,
+                            Settings::endpoint(m_server.baseUrl(), path));
+        service.send({{"email", DevServerFixture::demoEmail()},
+                      {"password", DevServerFixture::demoPassword()}});
+        const ServiceOutcome outcome = waitForOutcome(service, 10000);
+        QVERIFY(outcome.ended);
+        QVERIFY(!outcome.result);
+        QCOMPARE(outcome.text.left(reason.size()), reason);
+        QCOMPARE(service.pendingRequests(), 0);
+    }
+
+    void answerSizeLimit_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("at the limit") << 4096 << true;
+        QTest::newRow("one byte past") << 4097 << false;
+    }
+
+    void answerSizeLimit()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, result);
+        Settings settings = m_server.settings();
+        settings.maxAnswerBytes = 4096;
+        auto *manager = NetworkAccess::createManager(settings, this);
+        m_server.server().setCannedAnswer("/big", QByteArray(size, 'x'));
+        const ServiceOutcome outcome = get(manager, "/big");
+        QCOMPARE(outcome.result, result);
+        if (!result)
+            QCOMPARE(outcome.text.left(16), QString("answer too large"));
+        // The same size sent chunked, without an announced length.
+        FaultRule chunked;
+        chunked.kind = FaultRule::Kind::Chunked;
+        chunked.path = "/big";
+        m_server.addFault(chunked);
+        QCOMPARE(get(manager, "/big").result, result);
     }
 
     void consecutiveRequestsShareOneConnection()

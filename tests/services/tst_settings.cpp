@@ -1,3 +1,4 @@
+#include "services/NetworkAccess.h"
 #include "services/Settings.h"
 
 #include <QTest>
@@ -40,6 +41,25 @@ private slots:
         QVERIFY(!settings.keyboard);
     }
 
+    void requestLimits()
+    {
+        QProcessEnvironment environment;
+        environment.insert("POLLEN_MAX_FILE_BYTES", "1000000");
+        QString error;
+        const Settings settings = Settings::fromArguments(
+            {"pollen", "--request-deadline", "90000", "--max-answer-bytes", "5000000000"},
+            environment, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(settings.requestDeadlineMs, 90000);
+        QCOMPARE(settings.maxAnswerBytes, 5000000000);
+        QCOMPARE(settings.maxFileBytes, 1000000);
+        // By default the deadline is the time-out; the limits are generous.
+        const RequestLimits defaults = RequestLimits::fromSettings(Settings());
+        QCOMPARE(defaults.deadlineMs, 30000);
+        QVERIFY(defaults.maxAnswerBytes >= 16 << 20);
+        QVERIFY(defaults.maxFileBytes >= 16 << 20);
+    }
+
     // A bad setting is never replaced by its default in silence: the error names the option
     // or the variable it came from, and the defaults come back as a whole.
     void badValuesAreErrors_data()
@@ -74,6 +94,11 @@ private slots:
         QTest::newRow("missing value") << QStringList{"pollen", "--api-host"} << ""
                                        << ""
                                        << "'--api-host'";
+        QTest::newRow("deadline too large")
+            << QStringList{"pollen", "--request-deadline", "9999999999"} << "" << ""
+            << "--request-deadline";
+        QTest::newRow("negative size") << none << "POLLEN_MAX_FILE_BYTES" << "-1"
+                                       << "POLLEN_MAX_FILE_BYTES";
         QTest::newRow("stray argument") << QStringList{"pollen", "kiosk"} << ""
                                         << ""
                                         << "'kiosk'";

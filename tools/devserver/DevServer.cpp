@@ -5,6 +5,7 @@
 #include "Pictures.h"
 #include "UploadStore.h"
 
+#include <memory>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -439,8 +440,13 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
             write(socket, answer, closeAfter);
             return true;
         }
+        case FaultRule::Kind::Endless:
+            writeEndless(socket);
+            return true;
         case FaultRule::Kind::Delay:
         case FaultRule::Kind::Cut:
+        case FaultRule::Kind::Drip:
+        case FaultRule::Kind::Chunked:
             break;
         }
     }
@@ -449,6 +455,10 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
     qCInfo(lcDevServer).noquote() << method << path << "->" << answer.status;
     if (fault && fault->kind == FaultRule::Kind::Cut) {
         writeCut(socket, answer);
+    } else if (fault && fault->kind == FaultRule::Kind::Drip) {
+        writeDrip(socket, answer, fault->delayMs > 0 ? fault->delayMs : 100);
+    } else if (fault && fault->kind == FaultRule::Kind::Chunked) {
+        writeChunked(socket, answer, closeAfter);
     } else if (fault && fault->kind == FaultRule::Kind::Delay) {
         QPointer<QTcpSocket> target(socket);
         QTimer::singleShot(fault->delayMs, this, [target, answer, closeAfter] {
@@ -648,21 +658,27 @@ DevServer::Answer DevServer::controlAnswer(const QString &method, const QString 
     return answer;
 }
 
+QByteArray DevServer::head(const Answer &answer)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' +
+                      reasonPhrase(answer.status) + "\r\n";
+    head += "Content-Type: " + answer.contentType + "\r\n";
+    for (const auto &[name, value] : answer.headers)
+        head += name + ": " + value + "\r\n";
+    return head;
+}
+
 void DevServer::write(QTcpSocket *socket, const Answer &original, bool closeAfter)
 {
     Answer answer = original;
     if (answer.status == 204 || answer.status == 304)
         answer.body.clear(); // these never carry a body
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' +
-                      reasonPhrase(answer.status) + "\r\n";
-    head += "Content-Type: " + answer.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
-    for (const auto &[name, value] : answer.headers)
-        head += name + ": " + value + "\r\n";
+    QByteArray bytes = head(answer);
+    bytes += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
     if (closeAfter)
-        head += "Connection: close\r\n";
-    head += "\r\n";
-    socket->write(head + answer.body);
+        bytes += "Connection: close\r\n";
+    bytes += "\r\n";
+    socket->write(bytes + answer.body);
     if (closeAfter)
         socket->disconnectFromHost();
 }
@@ -670,10 +686,64 @@ void DevServer::write(QTcpSocket *socket, const Answer &original, bool closeAfte
 void DevServer::writeCut(QTcpSocket *socket, const Answer &answer)
 {
     // The full length is announced, half the body sent, then the connection closed.
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' +
-                      reasonPhrase(answer.status) + "\r\n";
-    head += "Content-Type: " + answer.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n";
-    socket->write(head + answer.body.left(answer.body.size() / 2));
+    socket->write(head(answer) + "Content-Length: " + QByteArray::number(answer.body.size()) +
+                  "\r\n\r\n" + answer.body.left(answer.body.size() / 2));
     socket->disconnectFromHost();
+}
+
+void DevServer::writeDrip(QTcpSocket *socket, const Answer &answer, int pauseMs)
+{
+    // The headers at once, then the body byte by byte.
+    socket->write(head(answer) + "Content-Length: " + QByteArray::number(answer.body.size()) +
+                  "\r\n\r\n");
+    const QByteArray bytes = answer.body;
+    // The timer belongs to the socket, so a closed connection ends the drip.
+    auto *timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, bytes, sent] {
+        if (*sent >= bytes.size() || socket->state() != QAbstractSocket::ConnectedState) {
+            timer->stop();
+            return;
+        }
+        socket->write(bytes.mid((*sent)++, 1));
+    });
+    timer->start(pauseMs);
+}
+
+void DevServer::writeEndless(QTcpSocket *socket)
+{
+    Answer answer;
+    answer.contentType = "application/octet-stream";
+    socket->write(head(answer) + "Transfer-Encoding: chunked\r\n\r\n");
+    // 64 KiB chunks as fast as the client reads them, never the last chunk. Kept short of a
+    // backlog so the server's own memory stays small.
+    static const QByteArray chunk =
+        QByteArray::number(64 * 1024, 16) + "\r\n" + QByteArray(64 * 1024, '[') + "\r\n";
+    auto *timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [socket, timer] {
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            timer->stop();
+            return;
+        }
+        if (socket->bytesToWrite() < 4 * chunk.size())
+            socket->write(chunk);
+    });
+    timer->start(1);
+}
+
+void DevServer::writeChunked(QTcpSocket *socket, const Answer &answer, bool closeAfter)
+{
+    QByteArray bytes = head(answer) + "Transfer-Encoding: chunked\r\n";
+    if (closeAfter)
+        bytes += "Connection: close\r\n";
+    bytes += "\r\n";
+    constexpr qsizetype chunkSize = 16 * 1024;
+    for (qsizetype at = 0; at < answer.body.size(); at += chunkSize) {
+        const QByteArray part = answer.body.mid(at, chunkSize);
+        bytes += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+    }
+    bytes += "0\r\n\r\n";
+    socket->write(bytes);
+    if (closeAfter)
+        socket->disconnectFromHost();
 }

@@ -122,7 +122,11 @@ private:
                      const QList<QPair<QString, QString>> &parameters, const QByteArray &body);
     Answer controlAnswer(const QString &method, const QString &path, const QByteArray &body);
     static void write(QTcpSocket *socket, const Answer &answer, bool closeAfter);
+    static QByteArray head(const Answer &answer);
     static void writeCut(QTcpSocket *socket, const Answer &answer);
+    void writeDrip(QTcpSocket *socket, const Answer &answer, int pauseMs);
+    void writeEndless(QTcpSocket *socket);
+    static void writeChunked(QTcpSocket *socket, const Answer &answer, bool closeAfter);
 
     Options m_options;
     quint16 m_port = 0;

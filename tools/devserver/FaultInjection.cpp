@@ -11,9 +11,10 @@ struct KindName
 };
 
 const KindName kindNames[] = {
-    {FaultRule::Kind::Status, "status"}, {FaultRule::Kind::Delay, "delay"},
-    {FaultRule::Kind::Hang, "hang"},     {FaultRule::Kind::Drop, "drop"},
-    {FaultRule::Kind::Cut, "cut"},
+    {FaultRule::Kind::Status, "status"},   {FaultRule::Kind::Delay, "delay"},
+    {FaultRule::Kind::Hang, "hang"},       {FaultRule::Kind::Drop, "drop"},
+    {FaultRule::Kind::Cut, "cut"},         {FaultRule::Kind::Drip, "drip"},
+    {FaultRule::Kind::Endless, "endless"}, {FaultRule::Kind::Chunked, "chunked"},
 };
 
 } // namespace
@@ -46,7 +47,8 @@ std::optional<FaultRule> FaultRule::fromJson(const QJsonObject &object, QString 
     FaultRule rule;
     const auto kind = kindFromName(object.value(u"kind").toString());
     if (!kind)
-        return fail(QStringLiteral("kind must be one of status, delay, hang, drop, cut"));
+        return fail(QStringLiteral(
+            "kind must be one of status, delay, hang, drop, cut, drip, endless, chunked"));
     rule.kind = *kind;
     rule.path = object.value(u"path").toString();
     rule.status = object.value(u"status").toInt(500);

@@ -12,17 +12,21 @@ struct FaultRule
 {
     enum class Kind
     {
-        Status, // answer with `status` and a short text body
-        Delay,  // answer normally after `delayMs`
-        Hang,   // never answer; the connection stays open until the client gives up
-        Drop,   // close the connection without answering
-        Cut,    // send the headers and half of the normal body, then close the connection
+        Status,  // answer with `status` and a short text body
+        Delay,   // answer normally after `delayMs`
+        Hang,    // never answer; the connection stays open until the client gives up
+        Drop,    // close the connection without answering
+        Cut,     // send the headers and half of the normal body, then close the connection
+        Drip,    // send the headers, then the body one byte every `delayMs` (100 ms when 0), so the
+                 // connection is never silent for long yet the answer takes for ever
+        Endless, // answer 200 with a chunked body that never ends
+        Chunked, // send the normal answer in chunks, without Content-Length
     };
 
     Kind kind = Kind::Status;
     QString path;          // exact request path; empty or "*" for every path
     int status = 500;      // Status only
-    int delayMs = 0;       // Delay only
+    int delayMs = 0;       // Delay; Drip (the pause between bytes)
     int count = -1;        // the next N matching requests; -1 for all of them
     double fraction = 1.0; // the share of matching requests that get the fault (0..1)
     // When set, only requests carrying this parameter with this value match (for example
