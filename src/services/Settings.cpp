@@ -43,8 +43,8 @@ const Option options[] = {
      [](const Settings &) { return QStringLiteral("the request time-out"); }},
     {"max-answer-bytes", "POLLEN_MAX_ANSWER_BYTES", "Largest web API answer in bytes.", "N",
      [](const Settings &s) { return QString::number(s.maxAnswerBytes); }},
-    {"max-file-bytes", "POLLEN_MAX_FILE_BYTES", "Largest downloaded picture or logo in bytes.",
-     "N", [](const Settings &s) { return QString::number(s.maxFileBytes); }},
+    {"max-file-bytes", "POLLEN_MAX_FILE_BYTES", "Largest downloaded picture or logo in bytes.", "N",
+     [](const Settings &s) { return QString::number(s.maxFileBytes); }},
 };
 
 // Qt's own options, which the application object takes from the command line itself; they

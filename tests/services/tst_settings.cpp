@@ -95,9 +95,11 @@ private slots:
                                        << ""
                                        << "'--api-host'";
         QTest::newRow("deadline too large")
-            << QStringList{"pollen", "--request-deadline", "9999999999"} << "" << ""
+            << QStringList{"pollen", "--request-deadline", "9999999999"} << ""
+            << ""
             << "--request-deadline";
-        QTest::newRow("negative size") << none << "POLLEN_MAX_FILE_BYTES" << "-1"
+        QTest::newRow("negative size") << none << "POLLEN_MAX_FILE_BYTES"
+                                       << "-1"
                                        << "POLLEN_MAX_FILE_BYTES";
         QTest::newRow("stray argument") << QStringList{"pollen", "kiosk"} << ""
                                         << ""
