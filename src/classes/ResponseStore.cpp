@@ -88,19 +88,18 @@ bool SQLiteFunctions::saveToDB(const PackageData &package, const QString &fileNa
     });
 }
 
-std::optional<PackageData> SQLiteFunctions::uploadFromTable(const QString &fileName)
-{
-    SqliteConnection connection;
-    if (!connection.open(fileName))
-        return std::nullopt;
+namespace {
 
-    SqliteStatement next = connection.prepare(nextResponseSql);
-    if (!next.isValid() || next.step() != SqliteStatement::Step::Row)
-        return std::nullopt;
-    const QVariant uniqueId = next.value(0);
-    const ResponseData response(toWholeNumber(next.value(1)), toWholeNumber(next.value(2)),
-                                toWholeNumber(next.value(3)), toText(next.value(4)),
-                                toText(next.value(5)));
+// The package whose header the statement has just stepped onto, columns from `first` on:
+// unique_id, service_id, survey_id, device_id, start, finish. None when a read fails.
+std::optional<PackageData> readPackage(SqliteConnection &connection, SqliteStatement &next,
+                                       int first)
+{
+    const QVariant uniqueId = next.value(first);
+    const ResponseData response(toWholeNumber(next.value(first + 1)),
+                                toWholeNumber(next.value(first + 2)),
+                                toWholeNumber(next.value(first + 3)), toText(next.value(first + 4)),
+                                toText(next.value(first + 5)));
     next.reset();
 
     SqliteStatement answerRead = connection.prepare(responseAnswersSql);
@@ -131,6 +130,47 @@ std::optional<PackageData> SQLiteFunctions::uploadFromTable(const QString &fileN
         return std::nullopt;
 
     return PackageData(toText(uniqueId), response, answers, demographics);
+}
+
+} // namespace
+
+std::optional<PackageData> SQLiteFunctions::uploadFromTable(const QString &fileName)
+{
+    SqliteConnection connection;
+    if (!connection.open(fileName))
+        return std::nullopt;
+    SqliteStatement next = connection.prepare(nextResponseSql);
+    if (!next.isValid() || next.step() != SqliteStatement::Step::Row)
+        return std::nullopt;
+    return readPackage(connection, next, 0);
+}
+
+std::optional<PackageData> SQLiteFunctions::nextToUpload(const QString &fileName, qint64 afterRow,
+                                                         const QStringList &passOver, qint64 *row)
+{
+    SqliteConnection connection;
+    if (!connection.open(fileName))
+        return std::nullopt;
+    QString sql = QStringLiteral("SELECT id, unique_id, service_id, survey_id, device_id, start, "
+                                 "finish FROM Response WHERE id > ?");
+    if (!passOver.isEmpty()) {
+        // A row without a unique id is never passed over (NOT IN alone would skip it).
+        QStringList marks(passOver.size(), QStringLiteral("?"));
+        sql += QStringLiteral(" AND (unique_id IS NULL OR unique_id NOT IN (%1))")
+                   .arg(marks.join(u','));
+    }
+    sql += QStringLiteral(" ORDER BY id LIMIT 1");
+    SqliteStatement next = connection.prepare(sql);
+    if (!next.isValid())
+        return std::nullopt;
+    next.bindInteger(1, afterRow);
+    for (int i = 0; i < passOver.size(); ++i)
+        next.bindNonNullText(i + 2, passOver.at(i));
+    if (next.step() != SqliteStatement::Step::Row)
+        return std::nullopt;
+    if (row)
+        *row = next.value(0).toLongLong();
+    return readPackage(connection, next, 1);
 }
 
 bool SQLiteFunctions::deleteUploaded(const QString &uniqueId, const QString &fileName)

@@ -49,6 +49,11 @@ public:
     // True when the response was committed; false leaves nothing of it in the file.
     static bool saveToDB(const PackageData &package, const QString &fileName);
     static std::optional<PackageData> uploadFromTable(const QString &fileName);
+    // The oldest stored response after the row `afterRow` whose unique id is not in `passOver`
+    // (responses the upload loop has already dealt with, or that are on their way already);
+    // none when there is none or the read fails. *row is its row id.
+    static std::optional<PackageData> nextToUpload(const QString &fileName, qint64 afterRow,
+                                                   const QStringList &passOver, qint64 *row);
     // True when every row of the response is gone (committed together).
     static bool deleteUploaded(const QString &uniqueId, const QString &fileName);
     static qint32 getStoredRecords(const QString &fileName);

@@ -36,13 +36,12 @@ ResponseUploader::~ResponseUploader()
         m_loopReply->abort();
         m_loopReply->deleteLater();
     }
-    // A live send still out has not been accepted: store the response rather than lose it,
-    // after those already waiting in memory.
+    // A live send still out is already stored (or kept in memory, below): cutting it loose
+    // loses nothing.
     for (auto it = m_liveReplies.begin(); it != m_liveReplies.end(); ++it) {
         it.key()->disconnect(this);
         it.key()->abort();
         it.key()->deleteLater();
-        m_pendingStores.append(it.value());
     }
     m_liveReplies.clear();
     // Last chance: each is tried, so one the file refuses does not keep the others out.
@@ -65,10 +64,36 @@ bool ResponseUploader::storePending()
     return true;
 }
 
-bool ResponseUploader::storeRefused(const PackageData &package)
+bool ResponseUploader::storeFinished(const PackageData &package)
 {
     m_pendingStores.append(package);
     return storePending();
+}
+
+void ResponseUploader::forgetAccepted(const QString &uniqueID)
+{
+    for (qsizetype i = 0; i < m_pendingStores.size(); ++i) {
+        if (m_pendingStores.at(i).uniqueID == uniqueID) {
+            m_pendingStores.removeAt(i);
+            return;
+        }
+    }
+    if (!SQLiteFunctions::deleteUploaded(uniqueID, databaseFileName))
+        qCWarning(lcNet) << "an accepted response is still stored; a later loop sends it again";
+}
+
+QStringList ResponseUploader::liveUniqueIDs() const
+{
+    QStringList ids;
+    for (const PackageData &package : m_liveReplies)
+        ids << package.uniqueID;
+    return ids;
+}
+
+void ResponseUploader::loopEnded()
+{
+    m_loopRunning = false;
+    m_loopRow = 0;
 }
 
 void ResponseUploader::setSettings(const Settings &settings)
@@ -153,24 +178,26 @@ void ResponseUploader::uploadFromSQLiteDB()
     storePending();
     if (m_loopReply)
         return; // its result continues the loop
-    const std::optional<PackageData> package = SQLiteFunctions::uploadFromTable(databaseFileName);
+    if (!m_loopRunning) {
+        m_loopRunning = true;
+        m_loopRow = 0;
+        m_refused = 0;
+    }
+    qint64 row = 0;
+    const std::optional<PackageData> package =
+        SQLiteFunctions::nextToUpload(databaseFileName, m_loopRow, liveUniqueIDs(), &row);
     if (!package) {
-        m_lastDeleted.reset();
+        loopEnded();
         emit loopFinished();
         return;
     }
-    // A response without a unique id (null in an older file) can never be deleted by it, so
-    // the check holds for the empty id too.
-    if (m_lastDeleted && package->uniqueID == *m_lastDeleted) {
-        // The delete did not take; sending it again now would repeat it without end.
-        qCWarning(lcNet) << "an accepted response is still stored; the upload loop stops";
-        m_lastDeleted.reset();
-        emit loopFinished();
-        return;
-    }
+    // Whatever its answer, this loop does not come back to it: an accepted response whose
+    // delete did not take is not sent again and again, a refused one lets the others go.
+    m_loopRow = row;
     QNetworkReply *reply = post(*package);
     if (!reply) {
         qCWarning(lcNet) << "upload without network access";
+        loopEnded();
         QTimer::singleShot(0, this, [this] { emit dataNotSent(0); });
         return;
     }
@@ -181,19 +208,36 @@ void ResponseUploader::uploadFromSQLiteDB()
             [this, reply, uniqueID] { loopReplyFinished(reply, uniqueID); });
 }
 
+bool ResponseUploader::isRefusal(int httpStatus)
+{
+    // 401 (credentials), 408 (time-out) and 429 (too many requests) say nothing against the
+    // response itself: the next try may well succeed.
+    return httpStatus >= 400 && httpStatus < 500 && httpStatus != 401 && httpStatus != 408 &&
+           httpStatus != 429;
+}
+
 void ResponseUploader::loopReplyFinished(QNetworkReply *reply, const QString &uniqueID)
 {
     reply->deleteLater();
     if (m_loopReply == reply)
         m_loopReply = nullptr;
     const HttpOutcome outcome = HttpService::outcomeOf(reply);
+    if (!outcome.ok && isRefusal(outcome.httpStatus)) {
+        qCWarning(lcNet) << "the server refused a stored response; it stays stored:"
+                         << outcome.errorText;
+        ++m_refused;
+        emit responseRefused(uniqueID, outcome.httpStatus);
+        uploadFromSQLiteDB();
+        return;
+    }
     if (!outcome.ok) {
         qCWarning(lcNet) << "upload of a stored response failed:" << outcome.errorText;
+        loopEnded();
         emit dataNotSent(outcome.httpStatus);
         return;
     }
-    SQLiteFunctions::deleteUploaded(uniqueID, databaseFileName);
-    m_lastDeleted = uniqueID;
+    if (!SQLiteFunctions::deleteUploaded(uniqueID, databaseFileName))
+        qCWarning(lcNet) << "an accepted response is still stored; a later loop sends it again";
     emit storedUploadAccepted(uniqueID);
     const quint64 stepsBefore = m_steps;
     emit dataSent();
@@ -203,10 +247,11 @@ void ResponseUploader::loopReplyFinished(QNetworkReply *reply, const QString &un
 
 void ResponseUploader::sendOffData(const PackageData &package)
 {
+    // Stored before it goes out: a crash or power loss while it is on its way leaves it stored.
+    storeFinished(package);
     QNetworkReply *reply = post(package);
     if (!reply) {
         qCWarning(lcNet) << "live send without network access";
-        storeRefused(package);
         // Reported on the next turn, as a fault of a real request would be.
         QTimer::singleShot(0, this, [this, uniqueID = package.uniqueID] {
             emit liveSendRefused(uniqueID, 0);
@@ -224,12 +269,13 @@ void ResponseUploader::liveReplyFinished(QNetworkReply *reply)
     const PackageData package = m_liveReplies.take(reply);
     const HttpOutcome outcome = HttpService::outcomeOf(reply);
     if (!outcome.ok) {
+        // It stays where it was put before it went out.
         qCWarning(lcNet) << "live send failed:" << outcome.errorText;
-        storeRefused(package);
         emit liveSendRefused(package.uniqueID, outcome.httpStatus);
         emit dataNotSent(outcome.httpStatus);
         return;
     }
+    forgetAccepted(package.uniqueID);
     emit liveSendAccepted(package.uniqueID);
     const quint64 stepsBefore = m_steps;
     emit dataSent();

@@ -24,12 +24,18 @@
 //
 // The loop (uploadFromSQLiteDB) sends the oldest stored response, deletes it only when the
 // result of the request that carried it arrives, then sends the next, until none is left
-// (loopFinished) or one fails (dataNotSent; the response stays first in line). While one of
-// its uploads is in flight, starting the loop again sends nothing more: the in-flight upload's
-// result continues it. The live send (sendOffData) sends a response that was never stored;
-// only its fault stores it (saveToDB), once. When storing fails (full disk, damaged file) the
-// response is kept in memory and stored, in order, before each later step of the loop, so it is
-// never lost while the uploader lives and never stored twice.
+// (loopFinished) or one fails (dataNotSent; the response stays first in line). A response the
+// server refuses (a 4xx other than 401, 408 and 429: it will not take that one, whatever comes
+// next) stays stored, is counted as refused (responseRefused) and is passed over for the rest of
+// the loop, so the ones behind it still go. Each response is sent at most once per loop, and the
+// loop passes over any response whose live send is in flight. While one of its uploads is in
+// flight, starting the loop again sends nothing more: the in-flight upload's result continues it.
+//
+// The live send (sendOffData) stores the response before it goes out (write-ahead), so a crash
+// or power loss while it is on its way leaves it stored; its result deletes it, exactly as the
+// loop does, and its fault leaves it stored, once. When storing fails (full disk, damaged file)
+// the response is kept in memory and stored, in order, before each later step of the loop, so it
+// is never lost while the uploader lives and never stored twice.
 //
 // collectorid and userid are read from the set-up record at the time of sending.
 class ResponseUploader : public QObject
@@ -63,8 +69,10 @@ public:
     bool loopUploadInFlight() const { return !m_loopReply.isNull(); }
     // Live sends in flight.
     int liveSendsInFlight() const { return int(m_liveReplies.size()); }
-    // Refused responses that could not be stored yet, kept in memory until the store takes them.
+    // Finished responses that could not be stored yet, kept in memory until the store takes them.
     int pendingStores() const { return int(m_pendingStores.size()); }
+    // Responses the server refused in the running loop, or in the last one when none runs.
+    int refusedResponses() const { return m_refused; }
 
     // The request parameters, in the order they are sent.
     static FormParameters surveyForm(const PackageData &package, qint32 collectorID, qint32 userID);
@@ -76,6 +84,8 @@ public:
     static QByteArray responsesJson(const QList<AnswerData> &answers);
     // `appanswers`: the answers' text forms joined by "#".
     static QString appAnswers(const QList<AnswerData> &answers);
+    // A status by which the server refuses this one response (kept, passed over by the loop).
+    static bool isRefusal(int httpStatus);
 
 public slots:
     // One step of the loop: first stores any response still kept in memory, then sends the
@@ -85,7 +95,7 @@ public slots:
     // Stores the kept responses, oldest first, stopping at the first that still fails. True when
     // none is left in memory.
     bool storePending();
-    // The live send of a response that has just ended (not stored first).
+    // The live send of a response that has just ended, stored first.
     void sendOffData(const PackageData &package);
 
 signals:
@@ -98,9 +108,10 @@ signals:
     // The loop found nothing (more) to send.
     void loopFinished();
     void liveSendAccepted(const QString &uniqueID);
-    // The refused response has already been stored, or is kept in memory (pendingStores) when
-    // the store failed.
+    // The response stays stored, or is kept in memory (pendingStores) when the store failed.
     void liveSendRefused(const QString &uniqueID, int httpStatus);
+    // The server refused a stored response; it stays stored and the loop goes on without it.
+    void responseRefused(const QString &uniqueID, int httpStatus);
     // A stored response was accepted and deleted.
     void storedUploadAccepted(const QString &uniqueID);
 
@@ -108,16 +119,24 @@ private:
     QNetworkReply *post(const PackageData &package);
     void loopReplyFinished(QNetworkReply *reply, const QString &uniqueID);
     void liveReplyFinished(QNetworkReply *reply);
-    // Stores a refused response after any kept before it; keeps it when that fails.
-    bool storeRefused(const PackageData &package);
+    // Stores a finished response after any kept before it; keeps it when that fails.
+    bool storeFinished(const PackageData &package);
+    // Done with an accepted live send: deleted from the store, or dropped from memory.
+    void forgetAccepted(const QString &uniqueID);
+    QStringList liveUniqueIDs() const;
+    // The loop has ended (nothing left, or a fault).
+    void loopEnded();
 
     Form m_form;
     QPointer<QNetworkAccessManager> m_manager;
     QUrl m_endpoint;
     SetupDataPtr m_setupData;
     QString m_lastUniqueDataSent;
-    // The unique id of the response the loop last deleted, also when it is empty or null.
-    std::optional<QString> m_lastDeleted;
+    // The loop's place in the store: the row id of the response it sent last. Rows up to it
+    // are passed over until the loop ends.
+    bool m_loopRunning = false;
+    qint64 m_loopRow = 0;
+    int m_refused = 0;
     QPointer<QNetworkReply> m_loopReply;
     QHash<QNetworkReply *, PackageData> m_liveReplies;
     QList<PackageData> m_pendingStores;

@@ -117,7 +117,7 @@ void LogIn::uploadEnded()
 {
     lastUniqueDataSent = m_sendData->lastUniqueDataSent();
     setNumberCompleted(SQLiteFunctions::getStoredRecords(m_databaseFileName));
-    m_status.uploadEnded(numberCompletedInt);
+    m_status.uploadEnded(numberCompletedInt, m_sendData->refusedResponses());
     setEnabled(true);
 }
 

@@ -13,12 +13,15 @@ WizardStatus::WizardStatus(GroupControl *statusPanel, ButtonControl *sync, Group
     setWaiting(0);
 }
 
-void WizardStatus::setWaiting(int count)
+void WizardStatus::setWaiting(int count, int refused)
 {
     m_waiting = count;
-    m_waitingLabel->setText(count == 1
-                                ? QStringLiteral("1 response waiting to be sent")
-                                : QStringLiteral("%1 responses waiting to be sent").arg(count));
+    QString text = count == 1 ? QStringLiteral("1 response waiting to be sent")
+                              : QStringLiteral("%1 responses waiting to be sent").arg(count);
+    // Refused ones wait for the server to change its mind: staff should know they are stuck.
+    if (refused > 0)
+        text += QStringLiteral(", %1 refused by the server").arg(refused);
+    m_waitingLabel->setText(text);
 }
 
 void WizardStatus::showWaitingInstead()
@@ -64,9 +67,9 @@ void WizardStatus::downloadFailed()
     showWaitingInstead();
 }
 
-void WizardStatus::uploadEnded(int count)
+void WizardStatus::uploadEnded(int count, int refused)
 {
-    setWaiting(count);
+    setWaiting(count, refused);
     if (count != 0)
         return;
     m_online->hide();

@@ -14,16 +14,17 @@ public:
                  ButtonControl *online, GroupControl *waitingGroup, LabelControl *waitingLabel);
 
     int waiting() const { return m_waiting; }
-    // The number of stored responses; the label follows.
-    void setWaiting(int count);
+    // The number of stored responses, and how many of them the server refused in the last
+    // upload; the label follows.
+    void setWaiting(int count, int refused = 0);
 
     // As the wizard starts: in ordinary mode the panel and sync show; the waiting group shows
     // only with responses stored.
     void started(bool ordinaryMode);
     void downloadSucceeded();
     void downloadFailed();
-    // The upload loop ended with `count` responses left.
-    void uploadEnded(int count);
+    // The upload loop ended with `count` responses left, `refused` of them refused by the server.
+    void uploadEnded(int count, int refused = 0);
 
 private:
     void showWaitingInstead();

@@ -433,19 +433,110 @@ private slots:
         QCOMPARE(uuidsOf(m_server.uploads()), (QStringList{uuid(1), uuid(2), uuid(3)}));
     }
 
-    void liveSendStillOutWhenTheUploaderGoesIsKept()
+    // Write-ahead: stored before it goes out, so a crash while it is on its way loses nothing;
+    // the loop passes over it meanwhile; its result deletes it and the server has it once.
+    void liveSendIsStoredBeforeItGoesOut_data()
     {
-        FaultRule hang;
-        hang.kind = FaultRule::Kind::Hang;
-        hang.path = surveyPath;
-        m_server.addFault(hang);
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("accepted") << int(FaultRule::Kind::Delay) << 0;
+        QTest::newRow("refused") << int(FaultRule::Kind::Status) << 1;
+        QTest::newRow("still out when the uploader goes") << int(FaultRule::Kind::Hang) << 1;
+    }
+
+    void liveSendIsStoredBeforeItGoesOut()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, stored);
+        FaultRule rule;
+        rule.kind = FaultRule::Kind(kind);
+        rule.path = surveyPath;
+        rule.status = 503;
+        rule.delayMs = 100;
+        rule.count = 1;
+        m_server.addFault(rule);
         auto upload = uploader(ResponseUploader::Form::Survey);
-        upload->sendOffData(package(uuid(9)));
-        QVERIFY(waitUntil([&] { return !m_server.requestsTo(surveyPath).isEmpty(); }));
-        QCOMPARE(SQLiteFunctions::getStoredRecords(db), 0);
-        upload.reset();
+        QSignalSpy finished(upload.get(), &ResponseUploader::loopFinished);
+        const PackageData response =
+            package(uuid(9), {AnswerData(1002, 5003, "typed", "")}, DemographicData());
+        upload->sendOffData(response);
         QCOMPARE(SQLiteFunctions::getStoredRecords(db), 1);
-        QCOMPARE(SQLiteFunctions::uploadFromTable(db)->uniqueID, uuid(9));
+        const auto written = SQLiteFunctions::uploadFromTable(db);
+        QVERIFY(written);
+        QCOMPARE(written->answers(), response.answers());
+        QCOMPARE(written->demographicData, response.demographicData);
+        // The loop does not send it a second time while it is on its way.
+        upload->uploadFromSQLiteDB();
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!upload->loopUploadInFlight());
+        QVERIFY(waitUntil([&] { return !m_server.requestsTo(surveyPath).isEmpty(); }));
+        if (FaultRule::Kind(kind) == FaultRule::Kind::Hang)
+            upload.reset();
+        else
+            QVERIFY(waitUntil([&] { return idle(*upload); }));
+        QCOMPARE(SQLiteFunctions::getStoredRecords(db), stored);
+        QCOMPARE(m_server.requestsTo(surveyPath).size(), 1);
+        if (upload) {
+            // Accepted or not, nothing is sent twice or stored twice by the loop that follows.
+            upload->uploadFromSQLiteDB();
+            QVERIFY(waitUntil([&] { return idle(*upload); }));
+            QCOMPARE(m_server.requestsTo(surveyPath).size(), 1 + stored);
+            QCOMPARE(uuidsOf(m_server.uploads()), QStringList{uuid(9)});
+            QCOMPARE(SQLiteFunctions::getStoredRecords(db), 0);
+        }
+    }
+
+    // A response the server refuses keeps its place and its data, the others behind it still go;
+    // a status that says nothing against the response ends the loop as before.
+    void refusedResponseIsPassedOver_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("refusal");
+        QTest::newRow("400 bad request") << 400 << true;
+        QTest::newRow("403 forbidden") << 403 << true;
+        QTest::newRow("404 not found") << 404 << true;
+        QTest::newRow("422 unprocessable") << 422 << true;
+        QTest::newRow("401 credentials") << 401 << false;
+        QTest::newRow("408 time-out") << 408 << false;
+        QTest::newRow("429 too many") << 429 << false;
+    }
+
+    void refusedResponseIsPassedOver()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, refusal);
+        for (int n = 1; n <= 3; ++n)
+            SQLiteFunctions::saveToDB(package(uuid(n)), db);
+        FaultRule always;
+        always.path = surveyPath;
+        always.status = status;
+        always.parameterName = QStringLiteral("uuid");
+        always.parameterValue = uuid(1);
+        m_server.addFault(always);
+        auto upload = uploader(ResponseUploader::Form::Survey);
+        QSignalSpy finished(upload.get(), &ResponseUploader::loopFinished);
+        QSignalSpy faults(upload.get(), &ResponseUploader::dataNotSent);
+        QSignalSpy refused(upload.get(), &ResponseUploader::responseRefused);
+        for (int round = 1; round <= 2; ++round) {
+            upload->uploadFromSQLiteDB();
+            QVERIFY(waitUntil([&] { return idle(*upload); }));
+            QCOMPARE(upload->refusedResponses(), refusal ? 1 : 0);
+            QCOMPARE(m_server.requestsTo(surveyPath).size(), refusal ? round + 2 : round);
+        }
+        QCOMPARE(SQLiteFunctions::uploadFromTable(db)->uniqueID, uuid(1));
+        if (refusal) {
+            QCOMPARE(finished.size(), 2);
+            QCOMPARE(faults.size(), 0);
+            QCOMPARE(refused.size(), 2);
+            QCOMPARE(refused.first().at(0).toString(), uuid(1));
+            QCOMPARE(refused.first().at(1).toInt(), status);
+            QCOMPARE(SQLiteFunctions::getStoredRecords(db), 1);
+            QCOMPARE(uuidsOf(m_server.uploads()), (QStringList{uuid(2), uuid(3)}));
+        } else {
+            QCOMPARE(faults.size(), 2);
+            QCOMPARE(refused.size(), 0);
+            QCOMPARE(SQLiteFunctions::getStoredRecords(db), 3);
+        }
     }
 
     // The obstacles a real file puts in the way of storing a refused response, and how each is
@@ -594,36 +685,40 @@ private slots:
         QCOMPARE(SQLiteFunctions::uploadFromTable(db)->uniqueID, uuid(2));
     }
 
-    void acceptedButStillStoredEndsTheLoop_data()
+    void acceptedButStillStoredIsSentOncePerLoop_data()
     {
         QTest::addColumn<QString>("sabotage");
         QTest::addColumn<QString>("sentUuid");
+        QTest::addColumn<bool>("warned");
         QTest::newRow("delete refused")
             << "INSERT INTO Response (service_id, survey_id, device_id, start, finish, unique_id) "
                "VALUES (5, 101, 501, 's', 'f', 'KEPT');"
-               "CREATE TRIGGER keep BEFORE DELETE ON Response "
+               "CREATE TRIGGER keep BEFORE DELETE ON Response WHEN old.unique_id = 'KEPT' "
                "BEGIN SELECT RAISE(ABORT, 'kept'); END;"
-            << "KEPT";
+            << "KEPT" << true;
         // Written by something else: no delete by unique id can ever match it.
         QTest::newRow("no unique id")
             << "INSERT INTO Response (service_id, survey_id, device_id, start, finish, unique_id) "
                "VALUES (5, 101, 501, 's', 'f', NULL);"
-            << "";
+            << "" << false;
     }
 
-    void acceptedButStillStoredEndsTheLoop()
+    void acceptedButStillStoredIsSentOncePerLoop()
     {
         QFETCH(QString, sabotage);
         QFETCH(QString, sentUuid);
+        QFETCH(bool, warned);
         QVERIFY(StoreProbe::exec(db, sabotage));
+        SQLiteFunctions::saveToDB(package(uuid(2)), db);
         auto upload = uploader(ResponseUploader::Form::Survey);
         QSignalSpy finished(upload.get(), &ResponseUploader::loopFinished);
         QSignalSpy sent(upload.get(), &ResponseUploader::dataSent);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("still stored"));
+        if (warned)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("still stored"));
         upload->uploadFromSQLiteDB();
         QVERIFY(finished.wait());
-        QCOMPARE(sent.size(), 1);
-        QCOMPARE(uuidsOf(m_server.uploads()), QStringList{sentUuid});
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(uuidsOf(m_server.uploads()), (QStringList{sentUuid, uuid(2)}));
         QCOMPARE(SQLiteFunctions::getStoredRecords(db), 1);
     }
 

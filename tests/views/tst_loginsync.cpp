@@ -25,6 +25,7 @@ private slots:
     void nothingStoredEnablesAtOnce();
     void storedResponsesAreUploaded();
     void failedUploadKeepsTheRest();
+    void refusedResponseIsShownAndTheRestGo();
     void pointsParameter_data();
     void pointsParameter();
     void lastUpdate_data();
@@ -160,6 +161,28 @@ void TestLogInSync::failedUploadKeepsTheRest()
     QCOMPARE(h.login->numberCompletedInt, 3);
     QVERIFY(h.login->numberCompletedGroup()->isVisible());
     QVERIFY(h.login->sync()->isVisible());
+    QVERIFY(h.login->isEnabled());
+}
+
+void TestLogInSync::refusedResponseIsShownAndTheRestGo()
+{
+    Harness h;
+    QVERIFY(h.started);
+    QVERIFY(h.fillStore());
+    for (const char *id : {"first", "second", "third"})
+        SQLiteFunctions::saveToDB(storedResponse(QString::fromLatin1(id)), db);
+    h.startOrdinary(std::nullopt);
+    FaultRule refuse = failing(h.server.settings().appResponsesEndpoint, 400);
+    refuse.count = 1;
+    h.server.addFault(refuse);
+    h.login->sync_handler();
+    QVERIFY(h.waitIdle());
+    QCOMPARE(h.server.uploads().size(), 2);
+    QCOMPARE(h.login->numberCompletedInt, 1);
+    QCOMPARE(SQLiteFunctions::uploadFromTable(db)->uniqueID, QStringLiteral("first"));
+    QVERIFY(h.login->numberCompletedGroup()->isVisible());
+    QCOMPARE(h.login->numberCompleted()->text(),
+             QStringLiteral("1 response waiting to be sent, 1 refused by the server"));
     QVERIFY(h.login->isEnabled());
 }
 
