@@ -11,6 +11,8 @@
 #include "services/GetPointsService.h"
 #include "services/GetProjectsService.h"
 #include "services/NetworkAccess.h"
+#include "services/UpdateProjectService.h"
+#include "StoreProbe.h"
 #include "views/LogIn.h"
 #include "views/SignIn.h"
 #include "views/SurveyHome.h"
@@ -54,6 +56,7 @@ private slots:
     void settingsWithoutSetupFileAreIgnored();
     void projectRefreshSucceeds();
     void projectRefreshFails();
+    void changedProjectIsRefreshedAfterFinish();
     void updateSurveyWithoutSetupFileIsIgnored();
     void exitAsksFirst_data();
     void exitAsksFirst();
@@ -404,6 +407,34 @@ void PollenTest::projectRefreshFails()
     disconnect(connection);
     QCOMPARE(notices, 1);
     QCOMPARE(m_quits, 1);
+}
+
+void PollenTest::changedProjectIsRefreshedAfterFinish()
+{
+    storeCredentials();
+    const qint32 projectId = storeFixtureProjects();
+    writeSetupFile(projectId, QStringLiteral("2026-01-01 08:00:00"));
+    // The copy on the device is out of date; the service says the project changed.
+    QVERIFY(StoreProbe::exec(
+        databaseFileName,
+        QStringLiteral("UPDATE Project SET project_title = 'Out of date' WHERE project_id = %1")
+            .arg(projectId)));
+    m_server.server().setProjectChanged(projectId, true);
+    auto shell = startShell();
+    SurveyHome *home = shell->home();
+    QCOMPARE(home->surveyTitle()->text(), QStringLiteral("Out of date"));
+
+    // A respondent finishes; the check goes out and its "y" refreshes the project behind the
+    // holding picture; the start page comes back with the service's project.
+    QSignalSpy updated(shell->login(), &LogIn::updated);
+    home->finish()->tap();
+    QVERIFY(updated.wait(20000));
+    QCOMPARE(m_server.requestsTo(UpdateProjectService::path).size(), 1);
+    QCOMPARE(shell->currentState(), QStringLiteral("state2"));
+    QCOMPARE(home->currentState(), QStringLiteral("state1"));
+    QVERIFY(!home->surveyTitle()->text().isEmpty());
+    QVERIFY(home->surveyTitle()->text() != QStringLiteral("Out of date"));
+    QCOMPARE(home->surveyTitle()->text(), home->projectPackage()->title());
 }
 
 void PollenTest::updateSurveyWithoutSetupFileIsIgnored()

@@ -239,6 +239,7 @@ private slots:
     void hiddenExit();
     void exitRaisesGotoSettings();
     void finishPreparesUpdateCheck();
+    void updateCheckAgainstService();
     void refusedSendIsStored();
     void acceptedSendAndStoredUploads();
     void refusedSendTheStoreCannotTakeIsStoredLater();
@@ -1266,6 +1267,82 @@ void TestSurveyHome::finishPreparesUpdateCheck()
     run.home->finish()->tap();
     run.home->checkForUpdate()->update = true;
     emit run.home->checkForUpdate()->result(QStringLiteral("<update>y</update>"));
+    QCOMPARE(updateSurvey.count(), 2);
+}
+
+void TestSurveyHome::updateCheckAgainstService()
+{
+    DevServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    ProjectFixture project(7, "survey");
+    project.question("mc", "Only", ProjectFixture::choices({"A", "B"}));
+    Runner run(project, "survey", &server);
+    QSignalSpy updateSurvey(run.home.get(), &SurveyHome::updateSurvey);
+    const QString path = UpdateProjectService::path;
+    auto respond = [&run] {
+        run.home->start()->tap();
+        run.choose(0);
+        run.next();
+        return run.settled();
+    };
+    auto checkDone = [&run] {
+        return QTest::qWaitFor([&run] { return run.home->checkForUpdate()->pendingRequests() == 0; },
+                               10000);
+    };
+
+    // Sent at Finish with the project's id; an unchanged project changes nothing.
+    QVERIFY(server.requestsTo(path).isEmpty());
+    QVERIFY(respond());
+    run.home->finish()->tap();
+    QVERIFY(checkDone());
+    QCOMPARE(server.requestsTo(path).size(), 1);
+    QCOMPARE(server.requestsTo(path).first().value("surveyID"), QStringLiteral("7"));
+    QCOMPARE(updateSurvey.count(), 0);
+
+    // Not again within five minutes of the last one.
+    server.server().setProjectChanged(7, true);
+    run.now = run.now.addSecs(4 * 60 + 59);
+    QVERIFY(respond());
+    run.home->finish()->tap();
+    QVERIFY(checkDone());
+    QCOMPARE(server.requestsTo(path).size(), 1);
+
+    // Five minutes on: sent, and a "y" asks the shell for the refresh at once on the start page.
+    run.now = run.now.addSecs(5 * 60);
+    QVERIFY(respond());
+    run.home->finish()->tap();
+    QTRY_COMPARE(updateSurvey.count(), 1);
+    QCOMPARE(server.requestsTo(path).size(), 2);
+
+    // A "y" arriving after the next respondent started waits for the start page, so the project
+    // they started with is the one they finish with.
+    run.now = run.now.addSecs(5 * 60);
+    QVERIFY(respond());
+    run.home->finish()->tap();
+    run.home->start()->tap();
+    QVERIFY(checkDone());
+    QCOMPARE(server.requestsTo(path).size(), 3);
+    QTest::qWait(20);
+    QCOMPARE(updateSurvey.count(), 1);
+    run.choose(0);
+    run.next();
+    QVERIFY(run.settled());
+    QCOMPARE(updateSurvey.count(), 1);
+    // Finish reaches the start page: now the refresh is asked for (no new check is due yet).
+    run.home->finish()->tap();
+    QTRY_COMPARE(updateSurvey.count(), 2);
+    QCOMPARE(run.home->currentState(), QStringLiteral("state1"));
+    QCOMPARE(server.requestsTo(path).size(), 3);
+
+    // Any answer other than "y" changes nothing.
+    server.server().setProjectChanged(7, false);
+    server.server().setCannedAnswer(path, "<update>yes</update>", 200, "text/xml");
+    run.now = run.now.addSecs(5 * 60);
+    QVERIFY(respond());
+    run.home->finish()->tap();
+    QVERIFY(checkDone());
+    QCOMPARE(server.requestsTo(path).size(), 4);
+    QTest::qWait(20);
     QCOMPARE(updateSurvey.count(), 2);
 }
 
