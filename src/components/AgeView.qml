@@ -9,11 +9,11 @@ DemographicPage {
 
     OptionGrid {
         anchors.fill: parent
-        options: view.widget.options
+        options: view.demographic.options
         columns: view.portrait ? 1 : 2
         cellHeight: Math.min(view.optionHeight,
                              (height - (Math.ceil(9 / columns) - 1) * spacing) / Math.ceil(9 / columns))
-        spacing: 12 * view.unit
+        spacing: Theme.spacing * view.unit
         maximumCellWidth: 520 * view.unit
     }
 }

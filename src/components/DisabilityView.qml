@@ -9,7 +9,7 @@ DemographicPage {
 
     OptionGrid {
         anchors.fill: parent
-        options: view.widget.options
+        options: view.demographic.options
         cellHeight: view.optionHeight
         spacing: 14 * view.unit
         maximumCellWidth: 640 * view.unit

@@ -15,10 +15,13 @@ Item {
     property real cellHeight: 64
     property real spacing: 12
     property real maximumCellWidth: 560
+    // Options from the top of the area rather than centred in it.
+    property bool alignTop: false
 
     Grid {
         id: grid
-        anchors.centerIn: parent
+        x: (optionGrid.width - width) / 2
+        y: optionGrid.alignTop ? 0 : (optionGrid.height - height) / 2
         columns: optionGrid.columns
         spacing: optionGrid.spacing
 

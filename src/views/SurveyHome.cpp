@@ -97,7 +97,8 @@ SurveyHome::SurveyHome(QNetworkAccessManager *network, const Settings &settings,
     m_progress->setProgress(0, 10000);
     m_progress->hide();
     m_timerWarning->hide();
-    m_timerWarningText->setText(QStringLiteral("Are you still there? Tap the screen to carry on."));
+    m_timerWarningText->setText(
+        QStringLiteral("Are you still there?\nTap the screen to carry on."));
     m_screenText->setText(QStringLiteral("Tap the screen to give us your feedback"));
     m_unsupportedText->setText(QStringLiteral(
         "Sorry, this question cannot be shown on this device.\nTap here to return to the start."));

@@ -194,21 +194,26 @@ Item {
             control: view.screen.questionFrame
         }
 
+        // Meant to be read from a couple of metres away: large, plain and calm.
         GroupDrawing {
             control: view.screen.timerWarning
             anchors.centerIn: parent
-            width: 640 * view.unit
-            height: 200 * view.unit
+            width: Math.min(parent.width - 48 * view.unit, 780 * view.unit)
+            height: 300 * view.unit
             framed: true
+            border.width: 4
+            border.color: Theme.primary
             z: 2
 
             LabelDrawing {
                 control: view.screen.timerWarningText
                 anchors.fill: parent
-                anchors.margins: 24 * view.unit
-                pixelSize: Math.round(30 * view.unit)
+                anchors.margins: 32 * view.unit
+                pixelSize: Math.round(Theme.fontDisplay * view.unit)
                 bold: true
+                color: Theme.primary
                 horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
             }
         }
     }

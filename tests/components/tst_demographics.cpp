@@ -187,7 +187,7 @@ void TestDemographics::ethnicityAnswers_data()
     QTest::newRow("bTwo") << 1 << "White British";
     QTest::newRow("bThree") << 2 << "White Irish";
     QTest::newRow("bFour") << 3 << "Any other White background";
-    QTest::newRow("bSix") << 5 << "White and Black";
+    QTest::newRow("bSix") << 5 << "Mixed White and Black";
     QTest::newRow("bTen") << 9 << "Indian";
     QTest::newRow("bSixteen") << 15 << "Any other Black background";
     QTest::newRow("bTwenty") << 19 << "Any other ethnic group";

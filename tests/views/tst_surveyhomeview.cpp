@@ -1,9 +1,12 @@
 // The survey screen's view: loads offscreen with a three-question project and is driven
 // through its drawn items, as a respondent would; screenshots go to <build dir>/screenshots.
+#include "components/DemographicWidgets.h"
 #include "components/MultiChoiceOne.h"
 #include "FindItem.h"
+#include "PrivateBus.h"
 #include "ProjectFixture.h"
 #include "QmlWarnings.h"
+#include "services/KeepAwake.h"
 #include "services/NetworkAccess.h"
 #include "TempStorage.h"
 #include "views/SurveyHome.h"
@@ -63,6 +66,10 @@ private slots:
     void unsupportedNotice();
     void scalesToSmallerWindow();
     void auditProject();
+    void demographicPages_data();
+    void demographicPages();
+    void kioskWarning();
+    void screensaver();
 
 private:
     bool load(const ProjectFixture &project, QSize size = QSize(1024, 768));
@@ -76,6 +83,10 @@ private:
     std::unique_ptr<QQuickWindow> m_window;
     QQuickItem *m_view = nullptr;
     QString m_surveyType = QStringLiteral("survey");
+    QString m_deviceType;
+    QString m_demographics;
+    // Keeps the kiosk's screen-awake requests on a bus of the test's own.
+    std::unique_ptr<PrivateBus> m_bus;
 };
 
 void TestSurveyHomeView::init()
@@ -91,6 +102,9 @@ void TestSurveyHomeView::cleanup()
     m_home.reset();
     m_manager.reset();
     m_storage.reset();
+    m_bus.reset();
+    m_deviceType.clear();
+    m_demographics.clear();
 }
 
 bool TestSurveyHomeView::load(const ProjectFixture &project, QSize size)
@@ -101,7 +115,17 @@ bool TestSurveyHomeView::load(const ProjectFixture &project, QSize size)
     settings.secondHost = settings.apiHost;                         // and update checks fail
     m_manager.reset(NetworkAccess::createManager(settings));
     m_home = std::make_unique<SurveyHome>(m_manager.get(), settings);
-    m_home->setSetupData(project.setupData(m_surveyType));
+    const SetupDataPtr setup = project.setupData(m_surveyType);
+    setup->setDeviceType(m_deviceType);
+    setup->setSurveyDemographics(m_demographics);
+    m_home->setSetupData(setup);
+    if (!m_deviceType.isEmpty()) {
+        m_bus = std::make_unique<PrivateBus>();
+        if (!m_bus->start())
+            return false;
+        m_home->keepAwake()->sessionBus = [this] { return m_bus->client(); };
+        m_home->keepAwake()->systemBus = m_home->keepAwake()->sessionBus;
+    }
     m_home->setCurrentState(QStringLiteral("state1"));
     m_home->init();
 
@@ -249,6 +273,132 @@ void TestSurveyHomeView::auditProject()
              QVariant(QStringLiteral("1")));
     QVERIFY(m_window->grabWindow().save(screenshotPath("surveyhome-start-audit.png")));
     QVERIFY(tap("exit"));
+}
+
+namespace {
+
+// Fires a running timer's tick now, as its delay running out would.
+bool tick(QTimer *timer)
+{
+    return timer->isActive() && QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+}
+
+} // namespace
+
+void TestSurveyHomeView::demographicPages_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1280x800") << QSize(1280, 800);
+    QTest::newRow("800x1280") << QSize(800, 1280);
+    QTest::newRow("1024x600") << QSize(1024, 600);
+}
+
+void TestSurveyHomeView::demographicPages()
+{
+    QFETCH(QSize, size);
+    const QString suffix = QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height());
+    ProjectFixture project;
+    project.question("mc", "Were you treated with dignity and respect?",
+                     ProjectFixture::choices({"Yes", "No"}));
+    m_deviceType = QStringLiteral("Kiosk");
+    m_demographics = QStringLiteral("yes");
+    QVERIFY(load(project, size));
+    QVERIFY(tap("start"));
+    QTRY_VERIFY(item("bOne") && item("bOne")->isVisible());
+    QVERIFY(tap("bOne"));
+    QVERIFY(tap("next"));
+
+    // Taps where the buttons are once the page has been laid out afresh.
+    auto tapLaidOut = [this](const QString &name) {
+        (void)m_window->grabWindow();
+        return tap(name);
+    };
+    // Every option of every page is on screen, no smaller than a finger.
+    auto allOnScreen = [this](const QStringList &names) {
+        (void)m_window->grabWindow();
+        for (const QString &name : names) {
+            QQuickItem *button = item(name);
+            if (!button || !button->isVisible())
+                return false;
+            const QRectF box =
+                button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+            if (box.height() < 48 || box.left() < 0 || box.top() < 0 ||
+                box.right() > m_window->width() || box.bottom() > m_window->height())
+                return false;
+        }
+        return true;
+    };
+
+    QCOMPARE(m_home->currentState(), QStringLiteral("state3"));
+    QTRY_VERIFY(item("sexView"));
+    QTRY_VERIFY(allOnScreen({"question", "bOne", "bTwo", "next"}));
+    QVERIFY(!item("back") || !item("back")->isVisible());
+    QVERIFY(tapLaidOut("bTwo"));
+    QCOMPARE(qobject_cast<Sex *>(m_home->currentWidget())->answer(), QStringLiteral("Male"));
+    QVERIFY(m_window->grabWindow().save(screenshotPath("demographics-sex" + suffix)));
+    QVERIFY(tapLaidOut("next"));
+
+    QTRY_VERIFY(item("ageView"));
+    QTRY_VERIFY(allOnScreen({"bOne", "bFive", "bNine", "next"}));
+    QVERIFY(tapLaidOut("bFour"));
+    QVERIFY(m_window->grabWindow().save(screenshotPath("demographics-age" + suffix)));
+    QVERIFY(tapLaidOut("next"));
+
+    QTRY_VERIFY(item("ethnicityView"));
+    QTRY_VERIFY(allOnScreen({"bOne", "bFive", "bNine", "bThirteen", "bEighteen", "next"}));
+    QVERIFY(!item("bTwo")->isVisible());
+    QVERIFY(tapLaidOut("bThirteen"));
+    QTRY_VERIFY(allOnScreen({"bFourteen", "bFifteen", "bSixteen", "bSeventeen", "bEighteen"}));
+    QVERIFY(tapLaidOut("bSixteen"));
+    QVERIFY(m_window->grabWindow().save(screenshotPath("demographics-ethnicity" + suffix)));
+    QVERIFY(tapLaidOut("next"));
+
+    QTRY_VERIFY(item("disabilityView"));
+    QTRY_VERIFY(allOnScreen({"bOne", "bFour", "next"}));
+    QVERIFY(m_window->grabWindow().save(screenshotPath("demographics-disability" + suffix)));
+    QVERIFY(tapLaidOut("next"));
+    QCOMPARE(m_home->currentState(), QStringLiteral("state6"));
+}
+
+void TestSurveyHomeView::kioskWarning()
+{
+    m_deviceType = QStringLiteral("Kiosk");
+    QVERIFY(load(threeQuestions()));
+    QVERIFY(tap("start"));
+    QTRY_VERIFY(item("bOne") && item("bOne")->isVisible());
+    QVERIFY(tick(m_home->timer()));
+    QVERIFY(item("timerWarning")->isVisible());
+    QVERIFY(m_window->grabWindow().save(screenshotPath("kiosk-warning.png")));
+
+    // A press on the warning itself clears it.
+    QVERIFY(tap("timerWarningText"));
+    QVERIFY(!item("timerWarning")->isVisible());
+    QVERIFY(!m_home->alertTimer()->isActive());
+
+    // So does a press that lands on an answer button, which takes the tap as well.
+    QVERIFY(tick(m_home->timer()));
+    QVERIFY(tap("bSix"));
+    QVERIFY(!item("timerWarning")->isVisible());
+    QCOMPARE(qobject_cast<MultiChoiceOne *>(m_home->currentWidget())->bSix()->skin(),
+             MultiChoiceOne::selectedSkin);
+}
+
+void TestSurveyHomeView::screensaver()
+{
+    m_deviceType = QStringLiteral("Kiosk");
+    QVERIFY(load(threeQuestions()));
+    QVERIFY(tick(m_home->screensaverTimer()));
+    QVERIFY(item("screensaverPanel")->isVisible());
+    // The view moves the text on at every displayed frame.
+    const qreal startX = m_home->screenTextX();
+    QTRY_VERIFY(m_home->screenTextX() > startX + 50);
+    QVERIFY(m_window->grabWindow().save(screenshotPath("kiosk-screensaver.png")));
+    QVERIFY(tap("screensaverPanel"));
+    QCOMPARE(m_home->currentState(), QStringLiteral("state1"));
+    const qreal stoppedX = m_home->screenTextX();
+    QTest::qWait(50);
+    QCOMPARE(m_home->screenTextX(), stoppedX);
 }
 
 QTEST_MAIN(TestSurveyHomeView)
