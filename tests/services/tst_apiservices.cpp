@@ -250,10 +250,10 @@ private slots:
         for (const ProjectPtr &project : SQLiteFunctions::readProjects(db))
             names << project->name();
         // Hidden, archived and unnamed projects are stored but not listed.
-        QCOMPARE(names, (QStringList{"Friends and family test", "Patient experience",
-                                     "Question type check", "Quick feedback", "Visitor registration",
-                                     "Ward cleanliness audit"}));
-        QCOMPARE(rowsIn(QStringLiteral("Project")), 9);
+        QCOMPARE(names, (QStringList{"Choices, lists and scales", "Friends and family test",
+                                     "Patient experience", "Question type check", "Quick feedback",
+                                     "Visitor registration", "Ward cleanliness audit"}));
+        QCOMPARE(rowsIn(QStringLiteral("Project")), 10);
         const ProjectPackagePtr package = SQLiteFunctions::readProjectQuestions(101, db);
         QVERIFY(package);
         QCOMPARE(package->questionArray().size(), 14);
