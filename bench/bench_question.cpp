@@ -1,6 +1,8 @@
-// Showing a six-option single-choice question: loadQuestion (dispatch, a fresh widget, its
-// inputs and set-up) plus creating and laying out its view inside the survey screen's view.
+// Showing a question: loadQuestion (dispatch, a fresh widget, its inputs and set-up) plus
+// creating and laying out its view inside the survey screen's view, for a six-option single
+// choice and for the slowest of the other widgets, a 40-row multiple list with long rows.
 // The budget is one frame at 60 Hz (16 ms).
+#include "components/controls/ListControl.h"
 #include "ProjectFixture.h"
 #include "TempStorage.h"
 #include "views/SurveyHome.h"
@@ -33,16 +35,8 @@ struct Scene
     std::unique_ptr<QQuickWindow> window;
     QQuickItem *view = nullptr;
 
-    Scene()
+    explicit Scene(const ProjectFixture &project)
     {
-        ProjectFixture project;
-        QList<ProjectFixture::Option> options = ProjectFixture::choices(
-            {"Very good", "Good", "Neither good nor poor", "Poor", "Very poor", "Don't know"});
-        const QStringList scores = {"100", "75", "50", "25", "0", QString()};
-        for (int k = 0; k < options.size(); ++k)
-            options[k].score = scores[k];
-        project.question("fft", "Overall, how was your experience of our service?", options, true,
-                         "rating");
         project.save();
         Settings settings;
         home = std::make_unique<SurveyHome>(nullptr, settings);
@@ -73,9 +67,42 @@ struct Scene
     }
 };
 
+ProjectFixture sixOptionQuestion()
+{
+    ProjectFixture project;
+    QList<ProjectFixture::Option> options = ProjectFixture::choices(
+        {"Very good", "Good", "Neither good nor poor", "Poor", "Very poor", "Don't know"});
+    const QStringList scores = {"100", "75", "50", "25", "0", QString()};
+    for (int k = 0; k < options.size(); ++k)
+        options[k].score = scores[k];
+    project.question("fft", "Overall, how was your experience of our service?", options, true,
+                     "rating");
+    return project;
+}
+
+ProjectFixture fortyRowList()
+{
+    ProjectFixture project;
+    QStringList rows;
+    for (int k = 1; k <= 40; ++k)
+        rows << (k % 4 == 0 ? QStringLiteral("Reason %1: the signs, the seating and the wait were "
+                                             "all explained clearly by the staff on the desk")
+                                  .arg(k)
+                            : QStringLiteral("Reason %1").arg(k));
+    project.question("dropDownListMulti", "What made your visit a good one?",
+                     ProjectFixture::choices(rows));
+    return project;
+}
+
 Scene *scene()
 {
-    static Scene *shared = new Scene;
+    static Scene *shared = new Scene(sixOptionQuestion());
+    return shared;
+}
+
+Scene *listScene()
+{
+    static Scene *shared = new Scene(fortyRowList());
     return shared;
 }
 
@@ -108,6 +135,51 @@ void BM_LoadLayOutAndDrawSixOptionQuestion(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LoadLayOutAndDrawSixOptionQuestion)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Guards against timing the unsupported-question notice instead of the list.
+bool showsFortyRows(Scene *s)
+{
+    s->showQuestion();
+    auto *list =
+        s->home->currentWidget() ? s->home->currentWidget()->findChild<ListControl *>() : nullptr;
+    return list && list->count() == 40;
+}
+
+void BM_LoadAndLayOutFortyRowList(benchmark::State &state)
+{
+    Scene *s = listScene();
+    if (!showsFortyRows(s))
+        state.SkipWithError("the list question is not shown");
+    for (auto _ : state) {
+        s->showQuestion();
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadAndLayOutFortyRowList)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+void BM_LoadLayOutAndDrawFortyRowList(benchmark::State &state)
+{
+    Scene *s = listScene();
+    if (!showsFortyRows(s))
+        state.SkipWithError("the list question is not shown");
+    for (auto _ : state) {
+        s->showQuestion();
+        const QImage frame = s->window->grabWindow();
+        benchmark::DoNotOptimize(frame.constBits());
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadLayOutAndDrawFortyRowList)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
