@@ -4,6 +4,7 @@
 #include "components/InformationPage.h"
 #include "components/ListQuestionMulti.h"
 #include "components/ListQuestionOne.h"
+#include "components/MultiChoiceMulti.h"
 #include "components/MultiChoiceOne.h"
 #include "components/Slider.h"
 #include "ProjectFixture.h"
@@ -87,12 +88,16 @@ private slots:
     void walkThroughEveryType();
     void serviceListSortedAndAttributes();
     void listSkipsByChosenRows();
+    void multiChoiceSkipGoesWithItsAnswer();
     void informationPageRecordsNothing();
 };
 
 void TestSurveyQuestionTypes::walkThroughEveryType()
 {
     ProjectFixture project;
+    const int choice =
+        project.question("mcm", "Which did you use?",
+                         {option("Car park"), option("Cafe"), option("Shop"), option("Pharmacy")});
     const int list = project.question("dropDownList", "Which ward?",
                                       {option("North"), option("South"), option("East")});
     const int multi =
@@ -105,6 +110,13 @@ void TestSurveyQuestionTypes::walkThroughEveryType()
     const int last = project.question("mc", "Last one", ProjectFixture::choices({"Yes", "No"}));
     Survey run(project);
 
+    // Multiple choice: the fourth, then the second answer.
+    auto *facilities = run.widget<MultiChoiceMulti>();
+    QVERIFY(facilities);
+    QVERIFY(!facilities->bFive()->isVisible());
+    facilities->bFour()->tap();
+    facilities->bTwo()->tap();
+    run.next();
     // List: one row.
     QVERIFY(run.widget<ListQuestionOne>());
     QCOMPARE(run.widget<ListQuestionOne>()->list()->labels(),
@@ -137,6 +149,8 @@ void TestSurveyQuestionTypes::walkThroughEveryType()
 
     const auto q = [&project](int index) { return project.questionId(index); };
     const auto o = [&project](int index, int k) { return project.optionId(index, k); };
+    QCOMPARE(std::get<QList<AnswerData>>(run.recorded(choice)),
+             many(q(choice), {o(choice, 3), o(choice, 1)}));
     QCOMPARE(std::get<AnswerData>(run.recorded(list)), one(q(list), o(list, 1)));
     QCOMPARE(std::get<QList<AnswerData>>(run.recorded(multi)),
              many(q(multi), {o(multi, 3), o(multi, 0)}));
@@ -157,7 +171,11 @@ void TestSurveyQuestionTypes::walkThroughEveryType()
     QCOMPARE(run.widget<ListQuestionMulti>()->list()->selectedIndices(), (QList<int>{0, 2}));
     run.back();
     QCOMPARE(run.widget<ListQuestionOne>()->list()->selectedIndices(), QList<int>{1});
-    for (int step = 0; step < 5; ++step)
+    run.back();
+    QVERIFY(run.widget<MultiChoiceMulti>()->isChosen(1));
+    QVERIFY(run.widget<MultiChoiceMulti>()->isChosen(3));
+    QVERIFY(run.widget<MultiChoiceMulti>()->next()->isVisible());
+    for (int step = 0; step < 6; ++step)
         run.next();
     QCOMPARE(run.home->i(), last);
     // The revisited multi list hands its rows back in list order.
@@ -169,7 +187,7 @@ void TestSurveyQuestionTypes::walkThroughEveryType()
     run.next();
     QCOMPARE(run.handedOver.size(), 1);
     // Information pages travel with no answer.
-    QCOMPARE(run.handedOver.first().answers().size(), 6);
+    QCOMPARE(run.handedOver.first().answers().size(), 8);
     QVERIFY(run.settled());
 }
 
@@ -215,6 +233,34 @@ void TestSurveyQuestionTypes::listSkipsByChosenRows()
     QCOMPARE(run.home->i(), 0);
     run.next();
     QCOMPARE(run.home->i(), 1);
+}
+
+void TestSurveyQuestionTypes::multiChoiceSkipGoesWithItsAnswer()
+{
+    ProjectFixture project;
+    project.question("multipleChoiceMulti", "Which apply?",
+                     {option("Skips two", 2), option("No skip"), option("Skips one", 1)});
+    project.question("mc", "Skipped", ProjectFixture::choices({"Yes", "No"}));
+    project.question("mc", "Skipped too", ProjectFixture::choices({"Yes", "No"}));
+    project.question("mc", "Reached", ProjectFixture::choices({"Yes", "No"}));
+    Survey run(project);
+    auto *widget = run.widget<MultiChoiceMulti>();
+    widget->bOne()->tap();
+    widget->bThree()->tap();
+    widget->bThree()->tap(); // off again: the skip of answer one, still chosen, applies
+    run.next();
+    QCOMPARE(run.home->i(), 3);
+    QCOMPARE(run.home->skipArray().value(0), 2);
+    run.back();
+    // The revisit starts without a skip; switching answer one off leaves nothing to skip.
+    widget = run.widget<MultiChoiceMulti>();
+    QVERIFY(widget->isChosen(0));
+    widget->bTwo()->tap();
+    widget->bOne()->tap();
+    run.next();
+    QCOMPARE(run.home->i(), 1);
+    QCOMPARE(std::get<QList<AnswerData>>(run.recorded(0)),
+             many(project.questionId(0), {project.optionId(0, 1)}));
 }
 
 void TestSurveyQuestionTypes::informationPageRecordsNothing()
