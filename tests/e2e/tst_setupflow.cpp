@@ -1,4 +1,5 @@
 #include "DevServerFixture.h"
+#include "PrivateBus.h"
 #include "QmlWarnings.h"
 #include "TempStorage.h"
 
@@ -8,6 +9,7 @@
 #include "classes/SQLiteFunctions.h"
 #include "services/GetPointsService.h"
 #include "services/GetProjectsService.h"
+#include "services/KeepAwake.h"
 #include "services/NetworkAccess.h"
 
 #include <memory>
@@ -35,13 +37,18 @@ private slots:
     void cleanup();
     void newDeviceIsSetUpThroughTheWindow();
     void setUpDeviceRefreshesAndReopensTheSettings();
+    void kioskRespondentAnswersTheDemographics();
 
 private:
     QQuickItem *findVisible(const QString &name, QQuickItem *within = nullptr) const;
     void tap(QQuickItem *item);
     // Loads the real window for the shell, as main.cpp does; sets m_window.
     void openWindow(QQmlApplicationEngine &engine, Pollen &shell);
+    // Opens the window and starts the shell in it, as the app does at launch.
+    void startInWindow(QQmlApplicationEngine &engine, Pollen &shell);
     void typeText(const QString &text);
+    // Makes the store and fills it with the service's projects, as a synchronisation does.
+    void storeServiceProjects(SecureNetworkAccessManager *manager);
     void screenshot(const QString &name, QQuickItem *only = nullptr);
 
     DevServerFixture m_server;
@@ -94,6 +101,17 @@ void SetupFlowTest::openWindow(QQmlApplicationEngine &engine, Pollen &shell)
     QVERIFY(m_window);
 }
 
+void SetupFlowTest::startInWindow(QQmlApplicationEngine &engine, Pollen &shell)
+{
+    openWindow(engine, shell);
+    if (QTest::currentTestFailed())
+        return;
+    shell.windowCreated();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    shell.init();
+}
+
 void SetupFlowTest::tap(QQuickItem *item)
 {
     QVERIFY(item);
@@ -103,6 +121,18 @@ void SetupFlowTest::tap(QQuickItem *item)
         item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     QVERIFY2(QRect(QPoint(), m_window->size()).contains(centre), qPrintable(item->objectName()));
     QTest::mouseClick(m_window, Qt::LeftButton, {}, centre);
+}
+
+void SetupFlowTest::storeServiceProjects(SecureNetworkAccessManager *manager)
+{
+    const QString db = QStringLiteral("pollen.db");
+    CreateSQLiteTables::createTables(db);
+    GetProjectsService projects(manager, m_server.settings());
+    projects.databaseFileName = db;
+    QSignalSpy stored(&projects, &HttpService::result);
+    projects.send({{QStringLiteral("key"), DevServerFixture::demoKey()},
+                   {QStringLiteral("secret"), DevServerFixture::demoSecret()}});
+    QVERIFY(stored.wait(20000));
 }
 
 void SetupFlowTest::typeText(const QString &text)
@@ -248,15 +278,11 @@ void SetupFlowTest::setUpDeviceRefreshesAndReopensTheSettings()
     m_storage = std::make_unique<TempStorage>();
     SecureNetworkAccessManager *manager = m_server.createManager(this);
     const QString db = QStringLiteral("pollen.db");
-    CreateSQLiteTables::createTables(db);
+    storeServiceProjects(manager);
+    if (QTest::currentTestFailed())
+        return;
     SQLiteFunctions::saveKeys(db, 101, DevServerFixture::demoKey(), DevServerFixture::demoSecret(),
                               501, QString());
-    GetProjectsService projects(manager, m_server.settings());
-    projects.databaseFileName = db;
-    QSignalSpy stored(&projects, &HttpService::result);
-    projects.send({{QStringLiteral("key"), DevServerFixture::demoKey()},
-                   {QStringLiteral("secret"), DevServerFixture::demoSecret()}});
-    QVERIFY(stored.wait(20000));
     const auto offered = SQLiteFunctions::readProjects(db);
     QVERIFY(!offered.isEmpty());
     SetupData record;
@@ -269,13 +295,9 @@ void SetupFlowTest::setUpDeviceRefreshesAndReopensTheSettings()
     settings.keyboard = false;
     Pollen shell(manager, settings);
     QQmlApplicationEngine engine;
-    openWindow(engine, shell);
+    startInWindow(engine, shell);
     if (QTest::currentTestFailed())
         return;
-    shell.windowCreated();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    shell.init();
 
     // A set-up device opens on the survey's start page.
     QTRY_VERIFY(findVisible(QStringLiteral("surveyHomeView")));
@@ -305,6 +327,79 @@ void SetupFlowTest::setUpDeviceRefreshesAndReopensTheSettings()
     QTRY_VERIFY(shell.login()->isEnabled());
     QVERIFY(shell.login()->pointList()->count() > 1);
     screenshot(QStringLiteral("e2e-7-settings"));
+    m_window = nullptr;
+}
+
+void SetupFlowTest::kioskRespondentAnswersTheDemographics()
+{
+    m_storage = std::make_unique<TempStorage>();
+    SecureNetworkAccessManager *manager = m_server.createManager(this);
+    storeServiceProjects(manager);
+    if (QTest::currentTestFailed())
+        return;
+    // A kiosk at the main reception whose set-up asks for the demographic questions.
+    SetupData record;
+    record.setUserID(101);
+    record.setCollectorID(501);
+    record.setSurveyID(120);
+    record.setServiceID(11);
+    record.setServiceName(QStringLiteral("Main Reception"));
+    record.setDeviceType(QStringLiteral("Kiosk"));
+    record.setSurveyDemographics(QStringLiteral("yes"));
+    record.setLastUpdate(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"));
+    QVERIFY(ObjectToFile::writeObjectToFile(record, Pollen::setupFileName));
+
+    PrivateBus bus;
+    QVERIFY2(bus.start(), qPrintable(bus.errorString()));
+    Settings settings = m_server.settings();
+    settings.keyboard = false;
+    Pollen shell(manager, settings);
+    shell.home()->keepAwake()->sessionBus = [&bus] { return bus.client(); };
+    shell.home()->keepAwake()->systemBus = [&bus] { return bus.client(); };
+    QQmlApplicationEngine engine;
+    startInWindow(engine, shell);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY(findVisible(QStringLiteral("surveyHomeView")));
+    QTRY_VERIFY(shell.home()->keepAwake()->holdsScreenSaver());
+    const int uploadsBefore = int(m_server.uploads().size());
+
+    auto tapOn = [this](const QString &view, const QString &name) {
+        QTRY_VERIFY(findVisible(view));
+        QTRY_VERIFY(findVisible(name, findVisible(view)));
+        tap(findVisible(name, findVisible(view)));
+    };
+    tapOn(QStringLiteral("surveyHomeView"), QStringLiteral("start"));
+    tapOn(QStringLiteral("multiChoiceOneView"), QStringLiteral("bOne"));
+    tapOn(QStringLiteral("multiChoiceOneView"), QStringLiteral("next"));
+    QTRY_COMPARE(shell.home()->i(), 1);
+    tapOn(QStringLiteral("multiChoiceOneView"), QStringLiteral("bTwo"));
+    tapOn(QStringLiteral("multiChoiceOneView"), QStringLiteral("next"));
+
+    tapOn(QStringLiteral("sexView"), QStringLiteral("bOne"));
+    screenshot(QStringLiteral("e2e-kiosk-sex"));
+    tapOn(QStringLiteral("sexView"), QStringLiteral("next"));
+    tapOn(QStringLiteral("ageView"), QStringLiteral("bFour"));
+    tapOn(QStringLiteral("ageView"), QStringLiteral("next"));
+    tapOn(QStringLiteral("ethnicityView"), QStringLiteral("bOne"));
+    tapOn(QStringLiteral("ethnicityView"), QStringLiteral("bTwo"));
+    tapOn(QStringLiteral("ethnicityView"), QStringLiteral("next"));
+    tapOn(QStringLiteral("disabilityView"), QStringLiteral("bTwo"));
+    tapOn(QStringLiteral("disabilityView"), QStringLiteral("next"));
+    QTRY_COMPARE(shell.home()->currentState(), QStringLiteral("state6"));
+
+    // The service stored the response with its answers and the four demographic answers.
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.uploads().size() == uploadsBefore + 1, 20000);
+    const ReceivedUpload upload = m_server.uploads().last();
+    QCOMPARE(upload.value("projectid"), QStringLiteral("120"));
+    QCOMPARE(upload.value("pointid"), QStringLiteral("11"));
+    QCOMPARE(upload.value("demographicData"), QStringLiteral("Female,35 - 44,White British,No"));
+    QCOMPARE(upload.value("responses"),
+             QStringLiteral(R"([{"answer_id":12011,"text":"","status":""},)"
+                            R"({"answer_id":12022,"text":"","status":""}])"));
+    QTRY_VERIFY(shell.home()->isEnabled());
+    tapOn(QStringLiteral("surveyHomeView"), QStringLiteral("finish"));
+    QTRY_COMPARE(shell.home()->currentState(), QStringLiteral("state1"));
     m_window = nullptr;
 }
 

@@ -252,8 +252,9 @@ private slots:
         // Hidden, archived and unnamed projects are stored but not listed.
         QCOMPARE(names, (QStringList{"Choices, lists and scales", "Friends and family test",
                                      "Patient experience", "Question type check", "Quick feedback",
-                                     "Visitor registration", "Ward cleanliness audit"}));
-        QCOMPARE(rowsIn(QStringLiteral("Project")), 10);
+                                     "Reception kiosk", "Visitor registration",
+                                     "Ward cleanliness audit"}));
+        QCOMPARE(rowsIn(QStringLiteral("Project")), 11);
         const ProjectPackagePtr package = SQLiteFunctions::readProjectQuestions(101, db);
         QVERIFY(package);
         QCOMPARE(package->questionArray().size(), 14);
