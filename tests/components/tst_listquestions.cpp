@@ -2,6 +2,7 @@
 #include "components/ListQuestionMulti.h"
 #include "components/ListQuestionOne.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -62,6 +63,7 @@ class TestListQuestions : public QObject
     Q_OBJECT
 
 private slots:
+    void listReportsEveryTap();
     void setUpShowsRows();
     void oneRequiredHidesNextUntilChosen();
     void oneOptionalShowsNextAtOnce();
@@ -76,6 +78,23 @@ private slots:
     void multiSkip();
     void multiRevisit();
 };
+
+void TestListQuestions::listReportsEveryTap()
+{
+    ListControl list(QStringLiteral("list"));
+    list.setLabels({"A", "B"});
+    QSignalSpy tapped(&list, &ListControl::rowTapped);
+    QSignalSpy changed(&list, &ListControl::selectionChanged);
+    list.tapRow(1);
+    list.tapRow(1); // the chosen row again: no change, but a tap all the same
+    QCOMPARE(tapped.count(), 2);
+    QCOMPARE(tapped.at(1).at(0).toInt(), 1);
+    QCOMPARE(changed.count(), 1);
+    list.tapRow(2); // no such row
+    list.setEnabled(false);
+    list.tapRow(0);
+    QCOMPARE(tapped.count(), 2);
+}
 
 void TestListQuestions::setUpShowsRows()
 {
