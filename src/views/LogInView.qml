@@ -266,7 +266,8 @@ Item {
                             GroupDrawing {
                                 control: view.screen.numberCompletedGroup
                                 Layout.fillWidth: true
-                                openHeight: 48
+                                // Grows with the count's text, which wraps on narrow screens.
+                                openHeight: Math.max(48, waitingCount.height + 4)
 
                                 Row {
                                     anchors.fill: parent
@@ -280,9 +281,10 @@ Item {
                                     }
 
                                     LabelDrawing {
+                                        id: waitingCount
                                         control: view.screen.numberCompleted
                                         width: parent.width - 44 - parent.spacing
-                                        height: 44
+                                        height: Math.max(44, implicitHeight)
                                         pixelSize: 18
                                         color: Theme.warningInk
                                     }

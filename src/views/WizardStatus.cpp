@@ -20,7 +20,7 @@ void WizardStatus::setWaiting(int count, int refused)
                               : QStringLiteral("%1 responses waiting to be sent").arg(count);
     // Refused ones wait for the server to change its mind: staff should know they are stuck.
     if (refused > 0)
-        text += QStringLiteral(", %1 refused by the server").arg(refused);
+        text += QStringLiteral("\n%1 refused by the server").arg(refused);
     m_waitingLabel->setText(text);
 }
 

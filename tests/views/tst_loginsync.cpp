@@ -182,7 +182,7 @@ void TestLogInSync::refusedResponseIsShownAndTheRestGo()
     QCOMPARE(SQLiteFunctions::uploadFromTable(db)->uniqueID, QStringLiteral("first"));
     QVERIFY(h.login->numberCompletedGroup()->isVisible());
     QCOMPARE(h.login->numberCompleted()->text(),
-             QStringLiteral("1 response waiting to be sent, 1 refused by the server"));
+             QStringLiteral("1 response waiting to be sent\n1 refused by the server"));
     QVERIFY(h.login->isEnabled());
 }
 

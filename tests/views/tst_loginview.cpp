@@ -25,6 +25,8 @@ private slots:
     void areaAndProjectSteps();
     void firstSignInAndStatus();
     void resetAndUpdateScreens();
+    void refusedCountShown_data();
+    void refusedCountShown();
 
 private:
     struct Shown
@@ -70,6 +72,48 @@ private:
         QVERIFY(shown.window.grabWindow().save(shots + "/" + name + ".png"));
     }
 };
+
+void TestLogInView::refusedCountShown_data()
+{
+    QTest::addColumn<QSize>("size");
+    for (const QSize size :
+         {QSize(1024, 768), QSize(1280, 800), QSize(800, 1280), QSize(1024, 600)})
+        QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())))
+            << size;
+}
+
+void TestLogInView::refusedCountShown()
+{
+    QFETCH(QSize, size);
+    Harness h;
+    QVERIFY(h.started);
+    QVERIFY(h.fillStore());
+    for (const char *id : {"refused-1", "sent-2", "sent-3"})
+        SQLiteFunctions::saveToDB(storedResponse(QString::fromLatin1(id)), db);
+    h.startOrdinary(std::nullopt);
+    FaultRule refuse = failing(h.server.settings().appResponsesEndpoint, 400);
+    refuse.count = 1;
+    h.server.addFault(refuse);
+    h.login->sync_handler();
+    QVERIFY(h.waitIdle());
+    Shown shown;
+    QVERIFY(show(shown, h.login.get(), size));
+    QQuickItem *label = find(shown, "numberCompleted");
+    QVERIFY(drawnVisible(label));
+    const auto *text = label->property("label").value<QQuickItem *>();
+    QVERIFY(text);
+    QCOMPARE(text->property("text").toString(),
+             QStringLiteral("1 response waiting to be sent\n1 refused by the server"));
+    // The whole text is on the screen, not cut off at its edge.
+    const QRectF onScreen = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+    QVERIFY2(onScreen.right() <= size.width() && onScreen.left() >= 0,
+             qPrintable(QStringLiteral("%1..%2").arg(onScreen.left()).arg(onScreen.right())));
+    QVERIFY(!text->property("truncated").toBool());
+    // The group grows with the wrapped text rather than letting it spill out below.
+    QVERIFY(find(shown, "numberCompletedGroup")->height() >=
+            text->property("contentHeight").toReal());
+    save(shown, QStringLiteral("login-refused-%1x%2").arg(size.width()).arg(size.height()));
+}
 
 bool TestLogInView::show(Shown &shown, LogIn *screen, QSize size)
 {

@@ -143,11 +143,11 @@ struct Runner
     QDateTime now = QDateTime(QDate(2026, 3, 4), QTime(9, 5, 7));
 
     explicit Runner(const ProjectFixture &project, const QString &surveyType = "survey",
-                    DevServerFixture *server = nullptr)
+                    DevServerFixture *server = nullptr, int timeoutMs = 5000)
     {
         if (server) {
-            settings = server->settings(5000);
-            manager.reset(server->createManager(nullptr, 5000));
+            settings = server->settings(timeoutMs);
+            manager.reset(server->createManager(nullptr, timeoutMs));
         } else {
             settings.apiHost = QUrl(QStringLiteral("https://127.0.0.1:1"));
             settings.secondHost = settings.apiHost;
@@ -243,6 +243,7 @@ private slots:
     void refusedSendIsStored();
     void acceptedSendAndStoredUploads();
     void refusedSendTheStoreCannotTakeIsStoredLater();
+    void sendToADrippingServerEndsStored();
     void picturesDownloadedAtInit();
     void demographicPages();
     void demographicsWithoutPagesEndsResponse();
@@ -1286,8 +1287,8 @@ void TestSurveyHome::updateCheckAgainstService()
         return run.settled();
     };
     auto checkDone = [&run] {
-        return QTest::qWaitFor([&run] { return run.home->checkForUpdate()->pendingRequests() == 0; },
-                               10000);
+        return QTest::qWaitFor(
+            [&run] { return run.home->checkForUpdate()->pendingRequests() == 0; }, 10000);
     };
 
     // Sent at Finish with the project's id; an unchanged project changes nothing.
@@ -1416,6 +1417,34 @@ void TestSurveyHome::acceptedSendAndStoredUploads()
     QCOMPARE(uploads.at(0).value("uuid"), earlier.uniqueID);
     QCOMPARE(uploads.at(1).value("uuid"), run.handedOver.first().uniqueID);
     QCOMPARE(uploads.at(1).value("projectid"), QStringLiteral("7"));
+}
+
+// A server that answers one byte at a time never lets the inactivity time-out fire: the
+// deadline ends the send, the screen comes back, and the response, stored before it went out,
+// is still there.
+void TestSurveyHome::sendToADrippingServerEndsStored()
+{
+    DevServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    ProjectFixture project(7, "audit");
+    project.question("mc", "Only", ProjectFixture::choices({"A", "B"}));
+    Runner run(project, "audit", &server, 300);
+    QVERIFY(QTest::qWaitFor([&] { return !run.home->sendData()->loopUploadInFlight(); }));
+    FaultRule drip;
+    drip.kind = FaultRule::Kind::Drip;
+    drip.path = run.home->sendData()->endpoint().path();
+    drip.delayMs = 20;
+    server.addFault(drip);
+    run.home->start()->tap();
+    run.choose(0);
+    run.next();
+    QVERIFY(!run.home->isEnabled());
+    QCOMPARE(SQLiteFunctions::getStoredRecords(QStringLiteral("pollen.db")), 1);
+    QVERIFY(run.settled());
+    QVERIFY(run.home->amber()->isVisible());
+    QVERIFY(run.home->uploadTimer()->isActive());
+    QCOMPARE(SQLiteFunctions::uploadFromTable(QStringLiteral("pollen.db"))->uniqueID,
+             run.handedOver.first().uniqueID);
 }
 
 void TestSurveyHome::refusedSendTheStoreCannotTakeIsStoredLater()
