@@ -1345,6 +1345,23 @@ void TestSurveyHome::updateCheckAgainstService()
     QCOMPARE(server.requestsTo(path).size(), 4);
     QTest::qWait(20);
     QCOMPARE(updateSurvey.count(), 2);
+
+    // A check still out is not sent again, however long ago it left.
+    FaultRule slow;
+    slow.kind = FaultRule::Kind::Delay;
+    slow.path = path;
+    slow.delayMs = 400;
+    server.addFault(slow);
+    run.now = run.now.addSecs(5 * 60);
+    QVERIFY(respond());
+    run.home->finish()->tap();
+    QCOMPARE(run.home->checkForUpdate()->pendingRequests(), 1);
+    run.now = run.now.addSecs(5 * 60);
+    QVERIFY(respond());
+    run.home->finish()->tap();
+    QCOMPARE(run.home->checkForUpdate()->pendingRequests(), 1);
+    QVERIFY(checkDone());
+    QCOMPARE(server.requestsTo(path).size(), 5);
 }
 
 void TestSurveyHome::refusedSendIsStored()

@@ -260,6 +260,9 @@ void TestSurveyHomeKiosk::timeOutHandsOver()
     QFETCH(bool, handsOver);
     const ProjectFixture project = withComment();
     Kiosk kiosk(project, *m_bus);
+    // The timers are attached once, however often the screen is initialised.
+    kiosk.home->init();
+    kiosk.home->init();
     kiosk.home->start()->tap();
     if (answered >= 1) {
         kiosk.choose(0);
