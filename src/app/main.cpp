@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
+#include <QTranslator>
 
 #include <sys/stat.h>
 
@@ -55,6 +56,11 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pollen"));
     QCoreApplication::setApplicationVersion(QStringLiteral(POLLEN_VERSION));
+    // The app's texts in the device's language, where a translation exists; English otherwise.
+    QTranslator translator;
+    if (translator.load(QLocale(), QStringLiteral("pollen"), QStringLiteral("_"),
+                        QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(&translator);
     if (!settings.storageDir.isEmpty())
         StorageDirectory::setPath(settings.storageDir);
     // The key that seals the stored API secret: the session's keyring when it has one.

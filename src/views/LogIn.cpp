@@ -60,27 +60,26 @@ LogIn::LogIn(QNetworkAccessManager *network, const Settings &settings, QObject *
 {
     makeNetworkClients();
 
-    m_header->setText(QStringLiteral("Device set-up"));
-    m_intro->setText(QStringLiteral("Set this device up for your survey."));
-    m_show->setText(QStringLiteral("Choose the area and the project to return to the survey."));
-    m_search->setPrompt(QStringLiteral("Search"));
-    m_lock->setText(QStringLiteral("Lock to selected areas"));
-    m_skip->setText(QStringLiteral("Skip"));
-    m_back->setText(QStringLiteral("Back"));
-    m_next->setText(QStringLiteral("Next"));
-    m_sync->setText(QStringLiteral("Synchronise"));
-    m_online->setText(QStringLiteral("Online"));
+    m_header->setText(tr("Device set-up"));
+    m_intro->setText(tr("Set this device up for your survey."));
+    m_show->setText(tr("Choose the area and the project to return to the survey."));
+    m_search->setPrompt(tr("Search"));
+    m_lock->setText(tr("Lock to selected areas"));
+    m_skip->setText(tr("Skip"));
+    m_back->setText(tr("Back"));
+    m_next->setText(tr("Next"));
+    m_sync->setText(tr("Synchronise"));
+    m_online->setText(tr("Online"));
     m_amber->setSource(QStringLiteral("qrc:/Pollen/assets/icons/amber.svg"));
-    m_loadingalert->setText(QStringLiteral("Synchronising with the server. Please wait..."));
-    m_reset->setText(QStringLiteral("Reset device"));
-    m_cancelreset->setText(QStringLiteral("Cancel"));
-    m_appUpdate->setText(QStringLiteral("App update"));
-    m_exit->setText(QStringLiteral("Exit"));
-    m_updateHeader->setText(QStringLiteral("App update"));
-    m_updateInfo->setText(
-        QStringLiteral("Download the latest version of the app, then install it."));
-    m_update->setText(QStringLiteral("Download"));
-    m_closeUpdateScreen->setText(QStringLiteral("Close app"));
+    m_loadingalert->setText(tr("Synchronising with the server. Please wait..."));
+    m_reset->setText(tr("Reset device"));
+    m_cancelreset->setText(tr("Cancel"));
+    m_appUpdate->setText(tr("App update"));
+    m_exit->setText(tr("Exit"));
+    m_updateHeader->setText(tr("App update"));
+    m_updateInfo->setText(tr("Download the latest version of the app, then install it."));
+    m_update->setText(tr("Download"));
+    m_closeUpdateScreen->setText(tr("Close app"));
     setNumberCompleted(0);
 
     for (Control *hidden : std::initializer_list<Control *>{
@@ -209,7 +208,7 @@ void LogIn::init()
     // The placeholder stays until the areas are loaded; it is not an area.
     m_shownPoints.append(PointDataPtr());
     QStringList labels = m_pointList->labels();
-    labels.append(loadingText);
+    labels.append(tr(qUtf8Printable(loadingText)));
     m_pointList->setLabels(labels);
 
     m_back->hide();
@@ -226,7 +225,7 @@ void LogIn::init()
         m_setupData->setLockedPoints(QList<qint32>());
         m_getPoints->databaseFileName = m_databaseFileName;
         m_getPoints->send(ApiParameters::keyAndPoints(keyData.key, keyData.secret, std::nullopt));
-        m_orgTitle->setText(WizardTexts::firstSignIn);
+        m_orgTitle->setText(tr(qUtf8Printable(WizardTexts::firstSignIn)));
         m_pointListContainer->expand();
         m_projectListContainer->collapse();
         // An earlier visit may have left the list disabled (a device locked to one area).

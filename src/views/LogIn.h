@@ -86,7 +86,8 @@ class LogIn : public Control
 public:
     static inline const QString setupFileName = StorageNames::setupFileName;
     static inline const QString logoFileName = QStringLiteral("logo");
-    static inline const QString loadingText = QStringLiteral("Loading...");
+    static inline const QString loadingText =
+        QStringLiteral(QT_TRANSLATE_NOOP("LogIn", "Loading..."));
 
     // No I/O: the first store read or request happens in init() or sync_handler().
     LogIn(QNetworkAccessManager *network, const Settings &settings, QObject *parent = nullptr);

@@ -19,7 +19,7 @@ void LogIn::showPointRows(const QList<PointDataPtr> &points, PointSource source)
     QStringList labels;
     labels.reserve(points.size());
     for (const PointDataPtr &point : points)
-        labels.append(point ? point->name() : loadingText);
+        labels.append(point ? point->name() : tr(qUtf8Printable(loadingText)));
     m_pointList->setLabels(labels);
 }
 
@@ -42,7 +42,7 @@ void LogIn::loadPoints()
 void LogIn::showPoints()
 {
     setEnabled(true);
-    m_orgTitle->setText(WizardTexts::chooseArea);
+    m_orgTitle->setText(tr(qUtf8Printable(WizardTexts::chooseArea)));
     m_pointListContainer->expand();
     m_projectListContainer->collapse();
     m_back->hide();
@@ -94,7 +94,7 @@ void LogIn::offerAreaChoiceIfNeeded()
         return;
     if (firstSignIn())
         endFirstSignIn();
-    m_orgTitle->setText(WizardTexts::chooseArea);
+    m_orgTitle->setText(tr(qUtf8Printable(WizardTexts::chooseArea)));
     m_pointListContainer->expand();
     m_projectListContainer->collapse();
     m_back->hide();

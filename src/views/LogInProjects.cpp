@@ -53,16 +53,16 @@ void LogIn::showProjects()
     // A device that chose its area on the area list goes back there, like one with several
     // locked areas.
     if (locked > 1 || (locked == 0 && chosenArea())) {
-        m_orgTitle->setText(WizardTexts::chooseProject);
+        m_orgTitle->setText(tr(qUtf8Printable(WizardTexts::chooseProject)));
         m_back->show();
     } else {
         // The locked area's name; a record that never stored one shows the area's own name.
         const PointDataPtr area = areaToFinishWith();
         QString title = m_setupData->serviceName();
         if (title.isEmpty())
-            title = area ? area->name() : WizardTexts::chooseProject;
+            title = area ? area->name() : tr(qUtf8Printable(WizardTexts::chooseProject));
         m_orgTitle->setText(title);
-        m_intro->setText(WizardTexts::chooseProjectIntro);
+        m_intro->setText(tr(qUtf8Printable(WizardTexts::chooseProjectIntro)));
     }
     m_projectListContainer->expand();
     m_pointListContainer->collapse();

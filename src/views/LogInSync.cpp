@@ -171,10 +171,10 @@ void LogIn::update_clickHandler()
         Settings::endpoint(m_settings.downloadHost, QStringLiteral("/download/pollen.apk"));
     if (!Platform::openUrl(address))
         return; // nothing is shown; the button stays usable for another try
-    m_updateHeader->setText(QStringLiteral("App downloading"));
-    m_updateInfo->setText(QStringLiteral("A new window will appear shortly. Please select the app "
-                                         "from the top of the list, then press install."));
-    m_update->setText(QStringLiteral("Please wait..."));
+    m_updateHeader->setText(tr("App downloading"));
+    m_updateInfo->setText(tr("A new window will appear shortly. Please select the app "
+                             "from the top of the list, then press install."));
+    m_update->setText(tr("Please wait..."));
     m_update->setEnabled(false);
     m_update->setOpacity(0.6);
 }

@@ -150,7 +150,7 @@ Item {
 
                                 ListDrawing {
                                     control: view.screen.pointList
-                                    Accessible.name: "Areas"
+                                    Accessible.name: qsTr("Areas")
                                     anchors.fill: parent
                                     rowHeight: 60
                                     pixelSize: 21
@@ -164,7 +164,7 @@ Item {
 
                                 ListDrawing {
                                     control: view.screen.projectList
-                                    Accessible.name: "Projects"
+                                    Accessible.name: qsTr("Projects")
                                     anchors.fill: parent
                                     rowHeight: 60
                                     pixelSize: 21
@@ -193,7 +193,7 @@ Item {
 
                     GroupDrawing {
                         control: view.screen.statusPanel
-                        Accessible.name: "Status"
+                        Accessible.name: qsTr("Status")
                         Layout.fillWidth: true
                         openHeight: statusColumn.implicitHeight
 
@@ -221,7 +221,7 @@ Item {
                                 GroupDrawing {
                                     control: view.screen.offline
                                     tappable: true
-                                    Accessible.name: "Offline. Tap to try again."
+                                    Accessible.name: qsTr("Offline. Tap to try again.")
                                     Layout.fillWidth: true
                                     openHeight: 64
 
@@ -241,7 +241,7 @@ Item {
                                         Text {
                                             height: 64
                                             width: parent.width - 64 - parent.spacing
-                                            text: "Offline. Tap to try again."
+                                            text: qsTr("Offline. Tap to try again.")
                                             color: Theme.error
                                             font.family: Fonts.RobotoBold
                                             font.bold: true
@@ -255,7 +255,7 @@ Item {
                                 Text {
                                     Layout.fillWidth: true
                                     visible: view.screen.sync.visible
-                                    text: "Synchronise now"
+                                    text: qsTr("Synchronise now")
                                     color: Theme.inkSoft
                                     font.family: Fonts.RobotoRegular
                                     font.pixelSize: 18
@@ -275,7 +275,7 @@ Item {
 
                                     LabelDrawing {
                                         control: view.screen.amber
-                                        Accessible.name: "Responses waiting for upload"
+                                        Accessible.name: qsTr("Responses waiting for upload")
                                         width: 44
                                         height: 44
                                     }
@@ -304,7 +304,7 @@ Item {
                             spacing: view.gap * 0.4
 
                             Text {
-                                text: "Device type"
+                                text: qsTr("Device type")
                                 color: Theme.ink
                                 font.family: Fonts.RobotoBold
                                 font.bold: true
@@ -313,7 +313,7 @@ Item {
 
                             AltButtonBarView {
                                 bar: view.screen.deviceTypeSelector
-                                Accessible.name: "Device type"
+                                Accessible.name: qsTr("Device type")
                                 Layout.fillWidth: true
                                 Layout.preferredHeight: 56
                             }

@@ -82,7 +82,7 @@ void SignIn::login_resultHandler(const QString &body)
         emit signedin();
         return;
     }
-    resetFields(incorrectMessage);
+    resetFields(tr(qUtf8Printable(incorrectMessage)));
 }
 
 void SignIn::login_faultHandler(int httpStatus, const QString &errorText)
@@ -90,11 +90,11 @@ void SignIn::login_faultHandler(int httpStatus, const QString &errorText)
     Q_UNUSED(errorText)
     setInputEnabled(true);
     if (httpStatus == 401) {
-        resetFields(incorrectMessage);
+        resetFields(tr(qUtf8Printable(incorrectMessage)));
         return;
     }
     // The typed address and password stay so that the user can simply try again.
-    m_output->setText(notConnectedMessage);
+    m_output->setText(tr(qUtf8Printable(notConnectedMessage)));
 }
 
 void SignIn::setInputEnabled(bool enabled)

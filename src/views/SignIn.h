@@ -32,10 +32,11 @@ class SignIn : public Control
     Q_PROPERTY(QString loginStatus READ loginStatus WRITE setLoginStatus NOTIFY loginStatusChanged)
 
 public:
-    static inline const QString incorrectMessage =
-        QStringLiteral("Your email or password is incorrect. Please try again.");
-    static inline const QString notConnectedMessage = QStringLiteral(
-        "You are not connected to the internet. Please check your connection and try again.");
+    static inline const QString incorrectMessage = QStringLiteral(
+        QT_TRANSLATE_NOOP("SignIn", "Your email or password is incorrect. Please try again."));
+    static inline const QString notConnectedMessage = QStringLiteral(QT_TRANSLATE_NOOP(
+        "SignIn",
+        "You are not connected to the internet. Please check your connection and try again."));
 
     explicit SignIn(QNetworkAccessManager *network = nullptr, const Settings &settings = {},
                     QObject *parent = nullptr);

@@ -83,9 +83,9 @@ SurveyHome::SurveyHome(QNetworkAccessManager *network, const Settings &settings,
     widgetFactory = &QuestionWidgets::create;
     m_sendData->databaseFileName = m_databaseFileName;
 
-    m_start->setText(QStringLiteral("Start"));
-    m_exit->setText(QStringLiteral("Exit"));
-    m_finish->setText(QStringLiteral("Finish"));
+    m_start->setText(tr("Start"));
+    m_exit->setText(tr("Exit"));
+    m_finish->setText(tr("Finish"));
     m_exit->hide();
     m_auditStatusPanel->hide();
     m_numberCompleted->setText(QStringLiteral("0"));
@@ -97,10 +97,9 @@ SurveyHome::SurveyHome(QNetworkAccessManager *network, const Settings &settings,
     m_progress->setProgress(0, 10000);
     m_progress->hide();
     m_timerWarning->hide();
-    m_timerWarningText->setText(
-        QStringLiteral("Are you still there?\nTap the screen to carry on."));
-    m_screenText->setText(QStringLiteral("Tap the screen to give us your feedback"));
-    m_unsupportedText->setText(QStringLiteral(
+    m_timerWarningText->setText(tr("Are you still there?\nTap the screen to carry on."));
+    m_screenText->setText(tr("Tap the screen to give us your feedback"));
+    m_unsupportedText->setText(tr(
         "Sorry, this question cannot be shown on this device.\nTap here to return to the start."));
     showPageOf(m_currentState);
 
@@ -370,7 +369,7 @@ void SurveyHome::loadQuestion()
     const SurveyHomeDispatch::Row &row = SurveyHomeDispatch::rowFor(question.type);
     if (row.number == SurveyHomeDispatch::FreeTextRow && options.isEmpty()) {
         qCWarning(lcUi) << "free-text question" << question.id << "has no answer option";
-        gotoStart(SurveyHomeDispatch::projectErrorText);
+        gotoStart(tr(qUtf8Printable(SurveyHomeDispatch::projectErrorText)));
         return;
     }
 
@@ -531,7 +530,7 @@ void SurveyHome::gotoStart(const QString &errorText)
     m_alertTimer->stop();
     m_timer->stop();
     if (!errorText.isEmpty()) {
-        m_projectPackage->setTitle(QStringLiteral("Error"));
+        m_projectPackage->setTitle(tr("Error"));
         m_projectPackage->setIntro(errorText);
         setTitleColour(errorTitleColour);
         m_surveyTitle->setText(m_projectPackage->title());

@@ -5,13 +5,14 @@
 #include "components/QuestionWidget.h"
 
 #include <algorithm>
+#include <QCoreApplication>
 #include <QVariant>
 
 namespace SurveyHomeDispatch {
 
-const QString projectErrorText = QStringLiteral(
-    "There is an issue with this project. Please exit, reload and try again. If problems "
-    "persist, contact your administrator.");
+const QString projectErrorText = QStringLiteral(QT_TRANSLATE_NOOP(
+    "SurveyHome", "There is an issue with this project. Please exit, reload and try again. If "
+                  "problems persist, contact your administrator."));
 
 namespace {
 
@@ -84,8 +85,8 @@ void fillSingleChoice(QuestionWidget *widget, const QuestionContext &context)
     set(widget, "qID", question.id);
     set(widget, "questionLabel", question.text);
     buttonSlots(widget, context, 6, true);
-    set(widget, "nextLabel", QStringLiteral("Next"));
-    set(widget, "backLabel", QStringLiteral("Back"));
+    set(widget, "nextLabel", QCoreApplication::translate("SurveyHome", "Next"));
+    set(widget, "backLabel", QCoreApplication::translate("SurveyHome", "Back"));
     recordedSkip(widget, context);
     set(widget, "required", question.required);
     set(widget, "status",
@@ -98,8 +99,8 @@ void fillMultiChoice(QuestionWidget *widget, const QuestionContext &context)
     set(widget, "qID", context.question.id);
     set(widget, "questionLabel", context.question.text);
     buttonSlots(widget, context, 6, false);
-    set(widget, "nextLabel", QStringLiteral("Next"));
-    set(widget, "backLabel", QStringLiteral("Back"));
+    set(widget, "nextLabel", QCoreApplication::translate("SurveyHome", "Next"));
+    set(widget, "backLabel", QCoreApplication::translate("SurveyHome", "Back"));
     set(widget, "required", context.question.required);
     revisit(widget, context);
 }
@@ -231,8 +232,8 @@ void fillPicture(QuestionWidget *widget, const QuestionContext &context)
 
 void placedPicture(QuestionWidget *widget)
 {
-    widget->next()->setText(QStringLiteral("Next"));
-    widget->back()->setText(QStringLiteral("Back"));
+    widget->next()->setText(QCoreApplication::translate("SurveyHome", "Next"));
+    widget->back()->setText(QCoreApplication::translate("SurveyHome", "Back"));
     for (const char *tile : {"one", "two", "three", "four"})
         if (auto *item = qobject_cast<Control *>(widget->output(tile).value<QObject *>()))
             item->setOpacity(1.0);

@@ -61,7 +61,7 @@ const Row &rowFor(const QString &keyword);
 // options and more than k; options beyond slotCount are not shown.
 QList<Answer> filledSlots(const QList<Answer> &options, int slotCount);
 
-// The nominal text of the project error, shown on the start page.
+// The English source text of the project error, shown (translated) on the start page.
 extern const QString projectErrorText;
 
 } // namespace SurveyHomeDispatch

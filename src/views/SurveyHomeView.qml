@@ -132,7 +132,7 @@ Item {
                 spacing: 10 * view.unit
 
                 Text {
-                    text: "Responses completed:"
+                    text: qsTr("Responses completed:")
                     color: Theme.inkFaint
                     font.family: Fonts.RobotoRegular
                     font.pixelSize: Math.round(22 * view.unit)
@@ -156,7 +156,7 @@ Item {
     GroupDrawing {
         id: questionFrame
         control: view.screen.questionFrame
-        Accessible.name: "Question"
+        Accessible.name: qsTr("Question")
         anchors.fill: parent
 
         ProgressBarDrawing {
@@ -261,12 +261,12 @@ Item {
 
             LabelDrawing {
                 control: view.screen.greenTick
-                Accessible.name: "Response sent"
+                Accessible.name: qsTr("Response sent")
                 anchors.fill: parent
             }
             LabelDrawing {
                 control: view.screen.amber
-                Accessible.name: "Response stored on this device"
+                Accessible.name: qsTr("Response stored on this device")
                 anchors.fill: parent
             }
         }
@@ -287,7 +287,7 @@ Item {
     GroupDrawing {
         id: screensaverPanel
         control: view.screen.screensaverPanel
-        Accessible.name: "Screensaver"
+        Accessible.name: qsTr("Screensaver")
         anchors.fill: parent
         color: Theme.primary
         tappable: true
