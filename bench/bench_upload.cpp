@@ -88,8 +88,8 @@ void BM_UploadLoop(benchmark::State &state)
         benchmark::Counter(double(uploaded), benchmark::Counter::kIsRate);
 }
 
-// The same requests without the local store: 1,000 live sends one after another, to show how
-// much of the loop's time is the network path (TLS, HTTP, the reference service).
+// The same requests as live sends: 1,000 one after another, each stored before it goes out and
+// deleted after its result (write-ahead), as a finished response is handed over.
 void BM_LiveSendsInSequence(benchmark::State &state)
 {
     DevServerFixture server;
