@@ -447,6 +447,9 @@ private slots:
         QTest::newRow("delay") << QByteArray(R"({"kind":"delay","delayMs":10,"fraction":0.3})")
                                << true;
         QTest::newRow("hang") << QByteArray(R"({"kind":"hang","path":"/x"})") << true;
+        QTest::newRow("drip") << QByteArray(R"({"kind":"drip","delayMs":50})") << true;
+        QTest::newRow("endless") << QByteArray(R"({"kind":"endless"})") << true;
+        QTest::newRow("chunked") << QByteArray(R"({"kind":"chunked","path":"/x"})") << true;
         QTest::newRow("unknown kind") << QByteArray(R"({"kind":"explode"})") << false;
         QTest::newRow("bad status") << QByteArray(R"({"kind":"status","status":42})") << false;
         QTest::newRow("bad fraction") << QByteArray(R"({"kind":"drop","fraction":2})") << false;
