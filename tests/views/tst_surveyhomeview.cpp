@@ -68,6 +68,7 @@ private slots:
     void auditProject();
     void demographicPages_data();
     void demographicPages();
+    void kioskWarning_data();
     void kioskWarning();
     void screensaver();
 
@@ -361,15 +362,25 @@ void TestSurveyHomeView::demographicPages()
     QCOMPARE(m_home->currentState(), QStringLiteral("state6"));
 }
 
+void TestSurveyHomeView::kioskWarning_data()
+{
+    demographicPages_data();
+}
+
 void TestSurveyHomeView::kioskWarning()
 {
+    QFETCH(QSize, size);
     m_deviceType = QStringLiteral("Kiosk");
-    QVERIFY(load(threeQuestions()));
+    QVERIFY(load(threeQuestions(), size));
     QVERIFY(tap("start"));
     QTRY_VERIFY(item("bOne") && item("bOne")->isVisible());
     QVERIFY(tick(m_home->timer()));
-    QVERIFY(item("timerWarning")->isVisible());
-    QVERIFY(m_window->grabWindow().save(screenshotPath("kiosk-warning.png")));
+    QQuickItem *warning = item("timerWarning");
+    QVERIFY(warning->isVisible());
+    const QRectF box = warning->mapRectToScene(QRectF(0, 0, warning->width(), warning->height()));
+    QVERIFY(QRectF(QPointF(), QSizeF(size)).contains(box));
+    QVERIFY(m_window->grabWindow().save(screenshotPath(
+        QStringLiteral("kiosk-warning-%1x%2.png").arg(size.width()).arg(size.height()))));
 
     // A press on the warning itself clears it.
     QVERIFY(tap("timerWarningText"));
