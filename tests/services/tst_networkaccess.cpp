@@ -248,7 +248,8 @@ private slots:
         QFETCH(int, method);
         QFETCH(QString, path);
         QFETCH(QString, reason);
-        Settings settings = m_server.settings(200);
+        // Inactivity alone would take a second; a byte comes every 20 ms.
+        Settings settings = m_server.settings(1000);
         settings.requestDeadlineMs = 300;
         settings.maxAnswerBytes = 256 * 1024;
         auto *manager = NetworkAccess::createManager(settings, this);
