@@ -3,7 +3,7 @@
 #include "classes/SecretProtection.h"
 #include "classes/SQLiteFunctions.h"
 #include "StoreProbe.h"
-#include "TempStorage.h"
+#include "StoreTestCase.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -32,22 +32,15 @@ QString storedSecret()
 
 } // namespace
 
-class KeyStoreTest : public QObject
+class TestKeyStore : public StoreTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<TempStorage> m_storage;
-
 private slots:
-    void init()
-    {
-        m_storage = std::make_unique<TempStorage>();
-        CreateSQLiteTables::createTables(db);
-    }
     void cleanup()
     {
         KeyVault::setCurrent(nullptr);
-        m_storage.reset();
+        StoreTestCase::cleanup();
     }
 
     void emptyTableHasNoKeys() { QVERIFY(!SQLiteFunctions::getKeys(db)); }
@@ -76,7 +69,7 @@ private slots:
     {
         const QString secret = QStringLiteral("PlainSecretThatMustNotLeak-8731");
         SQLiteFunctions::saveKeys(db, 1, "key", secret, 2, "logo");
-        const QByteArray bytes = fileBytes(m_storage->filePath(db));
+        const QByteArray bytes = fileBytes(storage().filePath(db));
         QVERIFY(bytes.contains("key"));
         QVERIFY(!bytes.contains(secret.toUtf8()));
         QVERIFY(!bytes.contains(
@@ -84,7 +77,7 @@ private slots:
         QVERIFY(!storedSecret().contains(secret));
 
         // The vault key lives apart, readable by the owner alone.
-        const QFileInfo vault(m_storage->filePath(FileKeyVault::defaultFileName));
+        const QFileInfo vault(storage().filePath(FileKeyVault::defaultFileName));
         QVERIFY(vault.exists());
         QCOMPARE(vault.size(), KeyVault::keySize);
         QCOMPARE(vault.permissions() &
@@ -110,7 +103,7 @@ private slots:
         // Sealed where it lies when a key can be had; left readable as it was otherwise.
         QCOMPARE(storedSecret().startsWith(SecretProtection::sealedPrefix), vaultUsable);
         QCOMPARE(storedSecret().contains(u"plain-old-secret"), !vaultUsable);
-        QVERIFY(!fileBytes(m_storage->filePath(db)).contains("plain-old-secret") || !vaultUsable);
+        QVERIFY(!fileBytes(storage().filePath(db)).contains("plain-old-secret") || !vaultUsable);
         QCOMPARE(SQLiteFunctions::getKeys(db), expected);
     }
 
@@ -138,7 +131,7 @@ private slots:
         QFETCH(QString, damage);
         SQLiteFunctions::saveKeys(db, 1, "key", "the-secret", 2, "logo");
         QString value = storedSecret();
-        const QString vaultFile = m_storage->filePath(FileKeyVault::defaultFileName);
+        const QString vaultFile = storage().filePath(FileKeyVault::defaultFileName);
         if (damage == "flip") {
             const qsizetype at = value.size() - 6;
             value[at] = value[at] == u'A' ? u'B' : u'A';
@@ -194,7 +187,7 @@ private slots:
         SQLiteFunctions::deleteKeys(db);
         QCOMPARE(count(db, "Keys"), 0);
         QVERIFY(!SQLiteFunctions::getKeys(db));
-        QVERIFY(!QFileInfo::exists(m_storage->filePath(FileKeyVault::defaultFileName)));
+        QVERIFY(!QFileInfo::exists(storage().filePath(FileKeyVault::defaultFileName)));
     }
 
     void nothingStoredWithoutAVault()
@@ -207,7 +200,7 @@ private slots:
 
     void damagedVaultFileIsReplacedOnSave()
     {
-        QFile file(m_storage->filePath(FileKeyVault::defaultFileName));
+        QFile file(storage().filePath(FileKeyVault::defaultFileName));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("short");
         file.close();
@@ -219,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(KeyStoreTest)
+QTEST_GUILESS_MAIN(TestKeyStore)
 #include "tst_keystore.moc"

@@ -1,7 +1,7 @@
 #include "classes/CreateSQLiteTables.h"
 #include "classes/SQLiteFunctions.h"
 #include "StoreProbe.h"
-#include "TempStorage.h"
+#include "StoreTestCase.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -38,20 +38,11 @@ QStringList listedNames(const QList<ProjectPtr> &projects)
 
 } // namespace
 
-class ProjectStoreTest : public QObject
+class TestProjectStore : public StoreTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<TempStorage> m_storage;
-
 private slots:
-    void init()
-    {
-        m_storage = std::make_unique<TempStorage>();
-        CreateSQLiteTables::createTables(db);
-    }
-    void cleanup() { m_storage.reset(); }
-
     void projectFieldsRoundTrip()
     {
         const QJsonArray answers{answer(11, 1, "Yes", 5, 3, "happy"), answer(12, 1, "No", 0.5)};
@@ -234,7 +225,7 @@ private slots:
         QVERIFY(package->questionArray().isEmpty());
         QVERIFY(package->answerArray().isEmpty());
         // The file is closed again: it can be removed and recreated at once.
-        QVERIFY(QFile::remove(m_storage->filePath(db)));
+        QVERIFY(QFile::remove(storage().filePath(db)));
     }
 
     void missingTextsStoredEmpty_data()
@@ -331,5 +322,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ProjectStoreTest)
+QTEST_GUILESS_MAIN(TestProjectStore)
 #include "tst_projectstore.moc"

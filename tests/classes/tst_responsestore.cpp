@@ -2,7 +2,7 @@
 #include "classes/KeyVault.h"
 #include "classes/SQLiteFunctions.h"
 #include "StoreProbe.h"
-#include "TempStorage.h"
+#include "StoreTestCase.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,20 +42,11 @@ void compareStored(const std::optional<PackageData> &read, const PackageData &ex
 
 } // namespace
 
-class ResponseStoreTest : public QObject
+class TestResponseStore : public StoreTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<TempStorage> m_storage;
-
 private slots:
-    void init()
-    {
-        m_storage = std::make_unique<TempStorage>();
-        CreateSQLiteTables::createTables(db);
-    }
-    void cleanup() { m_storage.reset(); }
-
     void emptyStore()
     {
         QVERIFY(!SQLiteFunctions::uploadFromTable(db));
@@ -258,7 +249,7 @@ private slots:
 
     void damagedFileRefusesTheSave()
     {
-        QFile file(m_storage->filePath(db));
+        QFile file(storage().filePath(db));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QByteArray(4096, 'x'));
         file.close();
@@ -266,7 +257,7 @@ private slots:
         QVERIFY(!SQLiteFunctions::saveToDB(response("D-1", 1, {}), db));
 
         // Once the file is usable again the same response is stored, once.
-        QVERIFY(QFile::remove(m_storage->filePath(db)));
+        QVERIFY(QFile::remove(storage().filePath(db)));
         CreateSQLiteTables::createTables(db);
         QVERIFY(SQLiteFunctions::saveToDB(response("D-1", 1, {}), db));
         QCOMPARE(SQLiteFunctions::getStoredRecords(db), 1);
@@ -294,7 +285,7 @@ private slots:
         for (const QString &table : tables)
             QCOMPARE(count(db, table), 0);
         QCOMPARE(SQLiteFunctions::getStoredRecords(db), 0);
-        QVERIFY(!QFileInfo::exists(m_storage->filePath(FileKeyVault::defaultFileName)));
+        QVERIFY(!QFileInfo::exists(storage().filePath(FileKeyVault::defaultFileName)));
     }
 
     void earlierLayoutKeepsResponses()
@@ -352,5 +343,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ResponseStoreTest)
+QTEST_GUILESS_MAIN(TestResponseStore)
 #include "tst_responsestore.moc"

@@ -2,7 +2,7 @@
 #include "classes/CreateSQLiteTables.h"
 #include "classes/SQLiteFunctions.h"
 #include "StoreProbe.h"
-#include "TempStorage.h"
+#include "StoreTestCase.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -32,20 +32,11 @@ QSet<Pair> pairSet(const QList<Pair> &list)
 
 } // namespace
 
-class StructureStoreTest : public QObject
+class TestStructureStore : public StoreTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<TempStorage> m_storage;
-
 private slots:
-    void init()
-    {
-        m_storage = std::make_unique<TempStorage>();
-        CreateSQLiteTables::createTables(db);
-    }
-    void cleanup() { m_storage.reset(); }
-
     void pointsRoundTripInNameOrder()
     {
         QJsonObject textual = point("1", "12", "Cardiology");
@@ -283,5 +274,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(StructureStoreTest)
+QTEST_GUILESS_MAIN(TestStructureStore)
 #include "tst_structurestore.moc"

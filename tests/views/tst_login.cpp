@@ -1,7 +1,7 @@
 // The set-up wizard's area and project steps, locking, search, finishing and the device type,
 // against the reference web service over HTTPS and a real store in a temporary directory.
 
-#include "tst_login_support.h"
+#include "LogInTestSupport.h"
 
 #include "classes/ObjectToFile.h"
 #include "classes/StorageDirectory.h"

@@ -1,7 +1,7 @@
 // The set-up wizard's synchronisation, status display, quick project refresh, hidden reset and
 // app update screen, against the reference web service over HTTPS and a real store.
 
-#include "tst_login_support.h"
+#include "LogInTestSupport.h"
 
 #include "classes/KeyVault.h"
 #include "classes/ObjectToFile.h"

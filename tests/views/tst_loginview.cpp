@@ -1,7 +1,7 @@
 // The set-up wizard's view: it loads without QML warnings, draws every control under its name,
 // forwards taps to the screen, and is saved as screenshots of its steps and status faces.
 
-#include "tst_login_support.h"
+#include "LogInTestSupport.h"
 
 #include "QmlWarnings.h"
 
