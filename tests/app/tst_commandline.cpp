@@ -4,7 +4,7 @@
 // Runs the real pollen binary with command lines that must not start the app: the help and
 // the version on standard output with exit code 0, a bad setting on standard error, named,
 // with a non-zero exit code. No display is given, so none of them may need one.
-class CommandLineTest : public QObject
+class TestCommandLine : public QObject
 {
     Q_OBJECT
 
@@ -13,7 +13,7 @@ private slots:
     void exitsWithoutStarting();
 };
 
-void CommandLineTest::exitsWithoutStarting_data()
+void TestCommandLine::exitsWithoutStarting_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("variable"); // "NAME=value", or empty
@@ -40,7 +40,7 @@ void CommandLineTest::exitsWithoutStarting_data()
         << "--request-timeout";
 }
 
-void CommandLineTest::exitsWithoutStarting()
+void TestCommandLine::exitsWithoutStarting()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, variable);
@@ -75,5 +75,5 @@ void CommandLineTest::exitsWithoutStarting()
         QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
 }
 
-QTEST_GUILESS_MAIN(CommandLineTest)
+QTEST_GUILESS_MAIN(TestCommandLine)
 #include "tst_commandline.moc"

@@ -37,7 +37,7 @@ SetupDataPtr readSetupFile()
 
 } // namespace
 
-class PollenTest : public QObject
+class TestPollen : public QObject
 {
     Q_OBJECT
 
@@ -79,14 +79,14 @@ private:
     int m_quits = 0;
 };
 
-void PollenTest::initTestCase()
+void TestPollen::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
     m_manager = m_server.createManager(this);
     Platform::instance()->quitFunction = [this] { ++m_quits; };
 }
 
-void PollenTest::init()
+void TestPollen::init()
 {
     failOnQmlWarnings();
     m_storage = std::make_unique<TempStorage>();
@@ -95,17 +95,17 @@ void PollenTest::init()
     m_quits = 0;
 }
 
-void PollenTest::cleanup()
+void TestPollen::cleanup()
 {
     m_storage.reset();
 }
 
-std::unique_ptr<Pollen> PollenTest::makeShell()
+std::unique_ptr<Pollen> TestPollen::makeShell()
 {
     return std::make_unique<Pollen>(m_manager, m_server.settings());
 }
 
-std::unique_ptr<Pollen> PollenTest::startShell()
+std::unique_ptr<Pollen> TestPollen::startShell()
 {
     auto shell = makeShell();
     shell->windowCreated();
@@ -113,14 +113,14 @@ std::unique_ptr<Pollen> PollenTest::startShell()
     return shell;
 }
 
-void PollenTest::storeCredentials()
+void TestPollen::storeCredentials()
 {
     CreateSQLiteTables::createTables(databaseFileName);
     SQLiteFunctions::saveKeys(databaseFileName, 5, DevServerFixture::demoKey(),
                               DevServerFixture::demoSecret(), 21, QString());
 }
 
-qint32 PollenTest::storeFixtureProjects()
+qint32 TestPollen::storeFixtureProjects()
 {
     CreateSQLiteTables::createTables(databaseFileName);
     GetProjectsService projects(m_manager, m_server.settings());
@@ -134,7 +134,7 @@ qint32 PollenTest::storeFixtureProjects()
     return stored.isEmpty() ? 0 : stored.first()->id;
 }
 
-void PollenTest::writeSetupFile(qint32 surveyID, const std::optional<QString> &lastUpdate,
+void TestPollen::writeSetupFile(qint32 surveyID, const std::optional<QString> &lastUpdate,
                                 const QString &appVersion)
 {
     SetupData record;
@@ -147,7 +147,7 @@ void PollenTest::writeSetupFile(qint32 surveyID, const std::optional<QString> &l
     QVERIFY(ObjectToFile::writeObjectToFile(record, Pollen::setupFileName));
 }
 
-void PollenTest::newDeviceStartsOnSignIn()
+void TestPollen::newDeviceStartsOnSignIn()
 {
     auto shell = makeShell();
     QCOMPARE(shell->currentState(), QStringLiteral("state1"));
@@ -175,7 +175,7 @@ void PollenTest::newDeviceStartsOnSignIn()
     QVERIFY(m_server.server().requests().isEmpty());
 }
 
-void PollenTest::storedCredentialsWithoutProjectInitialiseTheWizardTwice()
+void TestPollen::storedCredentialsWithoutProjectInitialiseTheWizardTwice()
 {
     storeCredentials();
     writeSetupFile(0, QStringLiteral("2026-01-01 08:00:00"));
@@ -207,7 +207,7 @@ void PollenTest::storedCredentialsWithoutProjectInitialiseTheWizardTwice()
     QCOMPARE(shell->login()->getProjects()->pendingRequests(), 0);
 }
 
-void PollenTest::fullySetUpDeviceStartsOnTheSurvey()
+void TestPollen::fullySetUpDeviceStartsOnTheSurvey()
 {
     storeCredentials();
     const qint32 projectId = storeFixtureProjects();
@@ -232,7 +232,7 @@ void PollenTest::fullySetUpDeviceStartsOnTheSurvey()
     QCOMPARE(shell->currentState(), QStringLiteral("state2"));
 }
 
-void PollenTest::signingInStartsTheWizardInFirstMode()
+void TestPollen::signingInStartsTheWizardInFirstMode()
 {
     auto shell = startShell();
     QSignalSpy points(shell->login()->getPoints(), &HttpService::result);
@@ -253,7 +253,7 @@ void PollenTest::signingInStartsTheWizardInFirstMode()
     QVERIFY(points.count() == 1 || points.wait(20000));
 }
 
-void PollenTest::finishSavesAndStartsTheSurvey()
+void TestPollen::finishSavesAndStartsTheSurvey()
 {
     storeCredentials();
     const qint32 projectId = storeFixtureProjects();
@@ -279,7 +279,7 @@ void PollenTest::finishSavesAndStartsTheSurvey()
     QVERIFY(saved->loggedIn());
 }
 
-void PollenTest::settingsAge_data()
+void TestPollen::settingsAge_data()
 {
     QTest::addColumn<std::optional<QString>>("lastUpdate");
     QTest::addColumn<qint64>("ageMs");
@@ -296,7 +296,7 @@ void PollenTest::settingsAge_data()
         << std::optional<QString>(QStringLiteral("yesterday")) << qint64(0) << true;
 }
 
-void PollenTest::settingsAge()
+void TestPollen::settingsAge()
 {
     QFETCH(std::optional<QString>, lastUpdate);
     QFETCH(qint64, ageMs);
@@ -340,7 +340,7 @@ void PollenTest::settingsAge()
     }
 }
 
-void PollenTest::settingsWithoutSetupFileAreIgnored()
+void TestPollen::settingsWithoutSetupFileAreIgnored()
 {
     storeCredentials();
     const qint32 projectId = storeFixtureProjects();
@@ -354,7 +354,7 @@ void PollenTest::settingsWithoutSetupFileAreIgnored()
     QCOMPARE(shell->login()->getProjects()->pendingRequests(), 0);
 }
 
-void PollenTest::projectRefreshSucceeds()
+void TestPollen::projectRefreshSucceeds()
 {
     storeCredentials();
     const qint32 projectId = storeFixtureProjects();
@@ -379,7 +379,7 @@ void PollenTest::projectRefreshSucceeds()
     QCOMPARE(saved->appVersion(), QStringLiteral(POLLEN_VERSION));
 }
 
-void PollenTest::projectRefreshFails()
+void TestPollen::projectRefreshFails()
 {
     storeCredentials();
     const qint32 projectId = storeFixtureProjects();
@@ -409,7 +409,7 @@ void PollenTest::projectRefreshFails()
     QCOMPARE(m_quits, 1);
 }
 
-void PollenTest::changedProjectIsRefreshedAfterFinish()
+void TestPollen::changedProjectIsRefreshedAfterFinish()
 {
     storeCredentials();
     const qint32 projectId = storeFixtureProjects();
@@ -437,7 +437,7 @@ void PollenTest::changedProjectIsRefreshedAfterFinish()
     QCOMPARE(home->surveyTitle()->text(), home->projectPackage()->title());
 }
 
-void PollenTest::updateSurveyWithoutSetupFileIsIgnored()
+void TestPollen::updateSurveyWithoutSetupFileIsIgnored()
 {
     storeCredentials();
     const qint32 projectId = storeFixtureProjects();
@@ -451,14 +451,14 @@ void PollenTest::updateSurveyWithoutSetupFileIsIgnored()
     QVERIFY(!shell->login()->quickUpdate());
 }
 
-void PollenTest::exitAsksFirst_data()
+void TestPollen::exitAsksFirst_data()
 {
     QTest::addColumn<bool>("cancel");
     QTest::newRow("nobody objects") << false;
     QTest::newRow("a listener cancels") << true;
 }
 
-void PollenTest::exitAsksFirst()
+void TestPollen::exitAsksFirst()
 {
     QFETCH(bool, cancel);
     auto shell = makeShell();
@@ -475,7 +475,7 @@ void PollenTest::exitAsksFirst()
     QCOMPARE(m_quits, cancel ? 0 : 1);
 }
 
-void PollenTest::ageOfTimeStamps_data()
+void TestPollen::ageOfTimeStamps_data()
 {
     QTest::addColumn<std::optional<QString>>("lastUpdate");
     QTest::addColumn<QString>("now");
@@ -501,7 +501,7 @@ void PollenTest::ageOfTimeStamps_data()
         << std::optional<qint64>(-24LL * 60 * 60 * 1000);
 }
 
-void PollenTest::ageOfTimeStamps()
+void TestPollen::ageOfTimeStamps()
 {
     QFETCH(std::optional<QString>, lastUpdate);
     QFETCH(QString, now);
@@ -512,5 +512,5 @@ void PollenTest::ageOfTimeStamps()
         QVERIFY(*actual > 0);
 }
 
-QTEST_MAIN(PollenTest)
+QTEST_MAIN(TestPollen)
 #include "tst_pollen.moc"

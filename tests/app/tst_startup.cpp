@@ -14,7 +14,7 @@
 
 // Starts the real pollen binary offscreen and fails when its window does not come up: a QML
 // file that does not load, a missing type or a QML warning on the way.
-class StartupTest : public QObject
+class TestStartup : public QObject
 {
     Q_OBJECT
 
@@ -27,12 +27,12 @@ private:
     DevServerFixture m_server;
 };
 
-void StartupTest::initTestCase()
+void TestStartup::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
 }
 
-void StartupTest::startsAndDraws_data()
+void TestStartup::startsAndDraws_data()
 {
     QTest::addColumn<bool>("keyboard");
     QTest::addColumn<bool>("setUp");
@@ -41,7 +41,7 @@ void StartupTest::startsAndDraws_data()
     QTest::newRow("set-up device") << true << true;
 }
 
-void StartupTest::startsAndDraws()
+void TestStartup::startsAndDraws()
 {
     QFETCH(bool, keyboard);
     QFETCH(bool, setUp);
@@ -110,5 +110,5 @@ void StartupTest::startsAndDraws()
     QCOMPARE(modeOf(storage.filePath(QStringLiteral("pollen.db"))), 0600);
 }
 
-QTEST_MAIN(StartupTest)
+QTEST_MAIN(TestStartup)
 #include "tst_startup.moc"

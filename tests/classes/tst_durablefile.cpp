@@ -26,7 +26,7 @@ QStringList filesIn(const QString &directory)
 
 } // namespace
 
-class DurableFileTest : public QObject
+class TestDurableFile : public QObject
 {
     Q_OBJECT
 
@@ -128,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DurableFileTest)
+QTEST_GUILESS_MAIN(TestDurableFile)
 #include "tst_durablefile.moc"

@@ -15,7 +15,7 @@
 
 #include <sys/stat.h>
 
-class FileModesTest : public QObject
+class TestFileModes : public QObject
 {
     Q_OBJECT
 
@@ -124,5 +124,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FileModesTest)
+QTEST_GUILESS_MAIN(TestFileModes)
 #include "tst_filemodes.moc"

@@ -1,5 +1,5 @@
-#include "TempStorage.h"
 #include "classes/ObjectToFile.h"
+#include "TempStorage.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +43,7 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 using RecordPtr = QSharedPointer<SetupData>;
 Q_DECLARE_METATYPE(RecordPtr)
 
-class ObjectToFileTest : public QObject
+class TestObjectToFile : public QObject
 {
     Q_OBJECT
 
@@ -79,7 +79,8 @@ private slots:
         QVERIFY(read);
         compareRecords(*read, *record);
         // Nothing but the record is left behind in the directory.
-        QCOMPARE(QDir(storage.path()).entryList(QDir::Files | QDir::Hidden), QStringList{setupFile});
+        QCOMPARE(QDir(storage.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{setupFile});
     }
 
     void lockedPointsKeepOrder()
@@ -124,17 +125,17 @@ private slots:
         QTest::newRow("garbage") << QByteArray(garbage, sizeof garbage - 1);
         QTest::newRow("truncated") << valid.left(valid.size() / 2);
         QTest::newRow("json array") << QByteArray("[1,2,3]");
-        QTest::newRow("newer version") << QByteArray(valid).replace("\"version\": 1", "\"version\": 2");
+        QTest::newRow("newer version")
+            << QByteArray(valid).replace("\"version\": 1", "\"version\": 2");
         QTest::newRow("another kind") << QByteArray(valid).replace("SetupData", "PackageData");
         QTest::newRow("number as text")
             << QByteArray(valid).replace("\"userID\": 1", "\"userID\": \"1\"");
         QTest::newRow("fraction") << QByteArray(valid).replace("\"userID\": 1", "\"userID\": 1.5");
         QTest::newRow("flag as number")
             << QByteArray(valid).replace("\"loggedIn\": false", "\"loggedIn\": 0");
-        QTest::newRow("locked ids as text")
-            << QByteArray(valid).replace("\"lockedPoints\": [\n            12", "\"lockedPoints\": [\n            \"12\"");
-        QTest::newRow("missing field")
-            << QByteArray(valid).replace("\"surveyID\": 0,", "");
+        QTest::newRow("locked ids as text") << QByteArray(valid).replace(
+            "\"lockedPoints\": [\n            12", "\"lockedPoints\": [\n            \"12\"");
+        QTest::newRow("missing field") << QByteArray(valid).replace("\"surveyID\": 0,", "");
     }
     void unreadableFilesReadAsNothingAndStay()
     {
@@ -175,10 +176,11 @@ private slots:
         const QJsonObject document = QJsonDocument::fromJson(ObjectToFile::encode(record)).object();
         QCOMPARE(document.value("kind").toString(), QString("SetupData"));
         QCOMPARE(document.value("version").toInt(), ObjectToFile::formatVersion);
-        QCOMPARE(document.value("fields").toObject().value("serviceName").toString(), QString("Ward 3"));
+        QCOMPARE(document.value("fields").toObject().value("serviceName").toString(),
+                 QString("Ward 3"));
         QVERIFY(document.value("fields").toObject().value("lockedPoints").isNull());
     }
 };
 
-QTEST_GUILESS_MAIN(ObjectToFileTest)
+QTEST_GUILESS_MAIN(TestObjectToFile)
 #include "tst_objecttofile.moc"

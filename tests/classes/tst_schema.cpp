@@ -53,7 +53,7 @@ QStringList schemaText(const QString &fileName)
 
 } // namespace
 
-class SchemaTest : public QObject
+class TestSchema : public QObject
 {
     Q_OBJECT
 
@@ -179,5 +179,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SchemaTest)
+QTEST_GUILESS_MAIN(TestSchema)
 #include "tst_schema.moc"

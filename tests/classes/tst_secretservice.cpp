@@ -43,7 +43,7 @@ QByteArray fileKey(const TempStorage &storage)
 
 } // namespace
 
-class SecretServiceTest : public QObject
+class TestSecretService : public QObject
 {
     Q_OBJECT
 
@@ -253,5 +253,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SecretServiceTest)
+QTEST_GUILESS_MAIN(TestSecretService)
 #include "tst_secretservice.moc"

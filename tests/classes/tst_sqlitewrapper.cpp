@@ -28,7 +28,7 @@ QVariantMap stored(const std::function<void(SqliteStatement &)> &bind)
 
 } // namespace
 
-class SqliteWrapperTest : public QObject
+class TestSqliteWrapper : public QObject
 {
     Q_OBJECT
 
@@ -176,5 +176,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SqliteWrapperTest)
+QTEST_GUILESS_MAIN(TestSqliteWrapper)
 #include "tst_sqlitewrapper.moc"

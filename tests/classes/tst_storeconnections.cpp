@@ -36,7 +36,7 @@ int openHandles(const QString &path)
 
 Q_DECLARE_METATYPE(Operation)
 
-class StoreConnectionsTest : public QObject
+class TestStoreConnections : public QObject
 {
     Q_OBJECT
 
@@ -147,5 +147,5 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(StoreConnectionsTest)
+QTEST_GUILESS_MAIN(TestStoreConnections)
 #include "tst_storeconnections.moc"

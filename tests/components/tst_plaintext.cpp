@@ -124,7 +124,7 @@ int lineOf(const QString &source, qsizetype position)
 
 } // namespace
 
-class PlainTextTest : public QObject
+class TestPlainText : public QObject
 {
     Q_OBJECT
 
@@ -152,7 +152,7 @@ private:
     std::vector<std::unique_ptr<QObject>> m_objects; // outlive the drawings bound to them
 };
 
-void PlainTextTest::init()
+void TestPlainText::init()
 {
     failOnQmlWarnings();
     m_factory = std::make_unique<CountingFactory>();
@@ -165,7 +165,7 @@ void PlainTextTest::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
-void PlainTextTest::cleanup()
+void TestPlainText::cleanup()
 {
     m_window.reset();
     m_engine.reset();
@@ -173,7 +173,7 @@ void PlainTextTest::cleanup()
     m_objects.clear();
 }
 
-QQuickItem *PlainTextTest::load(const QString &resource, const QVariantMap &properties)
+QQuickItem *TestPlainText::load(const QString &resource, const QVariantMap &properties)
 {
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc") + resource));
     // Sized from the start, as the views place them.
@@ -192,7 +192,7 @@ QQuickItem *PlainTextTest::load(const QString &resource, const QVariantMap &prop
     return item;
 }
 
-void PlainTextTest::verifyLiteral(QQuickItem *root, const QString &what)
+void TestPlainText::verifyLiteral(QQuickItem *root, const QString &what)
 {
     QVERIFY2(root, qPrintable(what));
     // Drawn once: rich text would have asked for its image by now.
@@ -218,7 +218,7 @@ void PlainTextTest::verifyLiteral(QQuickItem *root, const QString &what)
              qPrintable(what + QStringLiteral(": markup made the view fetch something")));
 }
 
-QObject *PlainTextTest::markedUpControl(const QString &type)
+QObject *TestPlainText::markedUpControl(const QString &type)
 {
     const QString name = QStringLiteral("probe");
     QObject *object = nullptr;
@@ -257,7 +257,7 @@ QObject *PlainTextTest::markedUpControl(const QString &type)
     return object;
 }
 
-void PlainTextTest::everyTextElementIsPlain()
+void TestPlainText::everyTextElementIsPlain()
 {
     // A Text (or a text editor) without a plain format guesses from its content and renders
     // markup, images included. The rule is checked in the source so that a fixed caption
@@ -307,7 +307,7 @@ void PlainTextTest::everyTextElementIsPlain()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
-void PlainTextTest::markupInDrawingsShowsLiterally_data()
+void TestPlainText::markupInDrawingsShowsLiterally_data()
 {
     // Every drawing of the module whose root asks for a control (or a row's label): found in
     // the source, so a new drawing is covered as soon as it exists.
@@ -333,7 +333,7 @@ void PlainTextTest::markupInDrawingsShowsLiterally_data()
     }
 }
 
-void PlainTextTest::markupInDrawingsShowsLiterally()
+void TestPlainText::markupInDrawingsShowsLiterally()
 {
     QFETCH(QString, resource);
     QFETCH(QStringList, required);
@@ -362,7 +362,7 @@ void PlainTextTest::markupInDrawingsShowsLiterally()
     verifyLiteral(item, resource);
 }
 
-void PlainTextTest::markupInEveryButtonSkinShowsLiterally()
+void TestPlainText::markupInEveryButtonSkinShowsLiterally()
 {
     const QStringList skins = Skins::buttonSkins();
     QVERIFY(!skins.isEmpty());
@@ -379,7 +379,7 @@ void PlainTextTest::markupInEveryButtonSkinShowsLiterally()
     }
 }
 
-void PlainTextTest::markupInEveryWidgetShowsLiterally()
+void TestPlainText::markupInEveryWidgetShowsLiterally()
 {
     // Each widget of the dispatch table that is built, filled from a question whose text and
     // options are all markup, then set up as the survey screen does it.
@@ -415,5 +415,5 @@ void PlainTextTest::markupInEveryWidgetShowsLiterally()
     QVERIFY(shown > 0);
 }
 
-QTEST_MAIN(PlainTextTest)
+QTEST_MAIN(TestPlainText)
 #include "tst_plaintext.moc"

@@ -75,7 +75,7 @@ struct Reply
 
 } // namespace
 
-class DevServerTest : public QObject
+class TestDevServer : public QObject
 {
     Q_OBJECT
 
@@ -537,5 +537,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DevServerTest)
+QTEST_GUILESS_MAIN(TestDevServer)
 #include "tst_devserver.moc"

@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class DevServerProcessTest : public QObject
+class TestDevServerProcess : public QObject
 {
     Q_OBJECT
 
@@ -133,5 +133,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DevServerProcessTest)
+QTEST_GUILESS_MAIN(TestDevServerProcess)
 #include "tst_devserverprocess.moc"

@@ -27,7 +27,7 @@ Q_IMPORT_QML_PLUGIN(PollenPlugin)
 // A new device set up the way staff do it, through the real window: sign in with the demo
 // account, lock two areas, choose an area and a project, and land on the survey's start page.
 // Every step taps a drawn item found by its objectName; the on-screen keyboard is on.
-class SetupFlowTest : public QObject
+class TestSetupFlow : public QObject
 {
     Q_OBJECT
 
@@ -57,7 +57,7 @@ private:
     QString m_shots;
 };
 
-void SetupFlowTest::initTestCase()
+void TestSetupFlow::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
     m_shots =
@@ -65,18 +65,18 @@ void SetupFlowTest::initTestCase()
     QDir().mkpath(m_shots);
 }
 
-void SetupFlowTest::init()
+void TestSetupFlow::init()
 {
     failOnQmlWarnings();
 }
 
-void SetupFlowTest::cleanup()
+void TestSetupFlow::cleanup()
 {
     m_window = nullptr;
     m_storage.reset();
 }
 
-QQuickItem *SetupFlowTest::findVisible(const QString &name, QQuickItem *within) const
+QQuickItem *TestSetupFlow::findVisible(const QString &name, QQuickItem *within) const
 {
     // Walks the visual tree: list rows made by a view have no QObject parent to search.
     QList<QQuickItem *> pending{within ? within : m_window->contentItem()};
@@ -91,7 +91,7 @@ QQuickItem *SetupFlowTest::findVisible(const QString &name, QQuickItem *within) 
     return nullptr;
 }
 
-void SetupFlowTest::openWindow(QQmlApplicationEngine &engine, Pollen &shell)
+void TestSetupFlow::openWindow(QQmlApplicationEngine &engine, Pollen &shell)
 {
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setInitialProperties({{QStringLiteral("shell"), QVariant::fromValue(&shell)}});
@@ -101,7 +101,7 @@ void SetupFlowTest::openWindow(QQmlApplicationEngine &engine, Pollen &shell)
     QVERIFY(m_window);
 }
 
-void SetupFlowTest::startInWindow(QQmlApplicationEngine &engine, Pollen &shell)
+void TestSetupFlow::startInWindow(QQmlApplicationEngine &engine, Pollen &shell)
 {
     openWindow(engine, shell);
     if (QTest::currentTestFailed())
@@ -112,7 +112,7 @@ void SetupFlowTest::startInWindow(QQmlApplicationEngine &engine, Pollen &shell)
     shell.init();
 }
 
-void SetupFlowTest::tap(QQuickItem *item)
+void TestSetupFlow::tap(QQuickItem *item)
 {
     QVERIFY(item);
     // A frame first, so that the item sits where it is drawn (lists lay out on polish).
@@ -123,7 +123,7 @@ void SetupFlowTest::tap(QQuickItem *item)
     QTest::mouseClick(m_window, Qt::LeftButton, {}, centre);
 }
 
-void SetupFlowTest::storeServiceProjects(SecureNetworkAccessManager *manager)
+void TestSetupFlow::storeServiceProjects(SecureNetworkAccessManager *manager)
 {
     const QString db = QStringLiteral("pollen.db");
     CreateSQLiteTables::createTables(db);
@@ -135,13 +135,13 @@ void SetupFlowTest::storeServiceProjects(SecureNetworkAccessManager *manager)
     QVERIFY(stored.wait(20000));
 }
 
-void SetupFlowTest::typeText(const QString &text)
+void TestSetupFlow::typeText(const QString &text)
 {
     for (const QChar c : text)
         QTest::keyClick(m_window, c.toLatin1());
 }
 
-void SetupFlowTest::screenshot(const QString &name, QQuickItem *only)
+void TestSetupFlow::screenshot(const QString &name, QQuickItem *only)
 {
     QImage image = m_window->grabWindow();
     if (only) {
@@ -151,7 +151,7 @@ void SetupFlowTest::screenshot(const QString &name, QQuickItem *only)
     QVERIFY(image.save(m_shots + u'/' + name + QStringLiteral(".png")));
 }
 
-void SetupFlowTest::newDeviceIsSetUpThroughTheWindow()
+void TestSetupFlow::newDeviceIsSetUpThroughTheWindow()
 {
     m_storage = std::make_unique<TempStorage>();
     Settings settings = m_server.settings();
@@ -273,7 +273,7 @@ void SetupFlowTest::newDeviceIsSetUpThroughTheWindow()
     m_window = nullptr;
 }
 
-void SetupFlowTest::setUpDeviceRefreshesAndReopensTheSettings()
+void TestSetupFlow::setUpDeviceRefreshesAndReopensTheSettings()
 {
     m_storage = std::make_unique<TempStorage>();
     SecureNetworkAccessManager *manager = m_server.createManager(this);
@@ -330,7 +330,7 @@ void SetupFlowTest::setUpDeviceRefreshesAndReopensTheSettings()
     m_window = nullptr;
 }
 
-void SetupFlowTest::kioskRespondentAnswersTheDemographics()
+void TestSetupFlow::kioskRespondentAnswersTheDemographics()
 {
     m_storage = std::make_unique<TempStorage>();
     SecureNetworkAccessManager *manager = m_server.createManager(this);
@@ -408,7 +408,7 @@ int main(int argc, char *argv[])
     // As the app does: the on-screen keyboard is chosen before the application object exists.
     qputenv("QT_IM_MODULE", QByteArrayLiteral("qtvirtualkeyboard"));
     QGuiApplication app(argc, argv);
-    SetupFlowTest test;
+    TestSetupFlow test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }

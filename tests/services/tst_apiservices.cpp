@@ -29,7 +29,7 @@ qint64 rowsIn(const QString &table)
 
 } // namespace
 
-class ApiServicesTest : public QObject
+class TestApiServices : public QObject
 {
     Q_OBJECT
 
@@ -391,5 +391,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ApiServicesTest)
+QTEST_GUILESS_MAIN(TestApiServices)
 #include "tst_apiservices.moc"

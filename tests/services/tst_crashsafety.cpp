@@ -32,7 +32,7 @@ FaultRule sometimes(FaultRule::Kind kind, double fraction)
 
 } // namespace
 
-class CrashSafetyTest : public QObject
+class TestCrashSafety : public QObject
 {
     Q_OBJECT
 
@@ -122,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CrashSafetyTest)
+QTEST_GUILESS_MAIN(TestCrashSafety)
 #include "tst_crashsafety.moc"

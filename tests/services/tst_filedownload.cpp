@@ -32,7 +32,7 @@ void writeFile(const QString &path, const QByteArray &content)
 
 } // namespace
 
-class FileDownloadTest : public QObject
+class TestFileDownload : public QObject
 {
     Q_OBJECT
 
@@ -307,5 +307,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FileDownloadTest)
+QTEST_GUILESS_MAIN(TestFileDownload)
 #include "tst_filedownload.moc"

@@ -30,7 +30,7 @@ void captureMessage(QtMsgType type, const QMessageLogContext &context, const QSt
 
 } // namespace
 
-class NetworkAccessTest : public QObject
+class TestNetworkAccess : public QObject
 {
     Q_OBJECT
 
@@ -372,5 +372,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(NetworkAccessTest)
+QTEST_GUILESS_MAIN(TestNetworkAccess)
 #include "tst_networkaccess.moc"

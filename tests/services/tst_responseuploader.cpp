@@ -57,7 +57,7 @@ QStringList uuidsOf(const QList<ReceivedUpload> &uploads)
 
 } // namespace
 
-class ResponseUploaderTest : public QObject
+class TestResponseUploader : public QObject
 {
     Q_OBJECT
 
@@ -747,5 +747,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ResponseUploaderTest)
+QTEST_GUILESS_MAIN(TestResponseUploader)
 #include "tst_responseuploader.moc"

@@ -5,7 +5,7 @@
 
 Q_DECLARE_METATYPE(CommandLine::Action)
 
-class SettingsTest : public QObject
+class TestSettings : public QObject
 {
     Q_OBJECT
 
@@ -223,5 +223,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SettingsTest)
+QTEST_GUILESS_MAIN(TestSettings)
 #include "tst_settings.moc"

@@ -12,7 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-class RecordsTest : public QObject
+class TestRecords : public QObject
 {
     Q_OBJECT
 
@@ -173,5 +173,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(RecordsTest)
+QTEST_GUILESS_MAIN(TestRecords)
 #include "tst_records.moc"

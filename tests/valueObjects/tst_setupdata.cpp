@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-class SetupDataTest : public QObject
+class TestSetupData : public QObject
 {
     Q_OBJECT
 
@@ -80,5 +80,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SetupDataTest)
+QTEST_GUILESS_MAIN(TestSetupData)
 #include "tst_setupdata.moc"

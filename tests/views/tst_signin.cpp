@@ -45,7 +45,7 @@ enum class Setup
 
 Q_DECLARE_METATYPE(Setup)
 
-class SignInTest : public QObject
+class TestSignIn : public QObject
 {
     Q_OBJECT
 
@@ -74,13 +74,13 @@ private:
     SecureNetworkAccessManager *m_manager = nullptr;
 };
 
-void SignInTest::initTestCase()
+void TestSignIn::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
     m_manager = m_server.createManager(this);
 }
 
-void SignInTest::init()
+void TestSignIn::init()
 {
     failOnQmlWarnings();
     m_storage = std::make_unique<TempStorage>();
@@ -89,19 +89,19 @@ void SignInTest::init()
     m_server.server().clearRequests();
 }
 
-void SignInTest::cleanup()
+void TestSignIn::cleanup()
 {
     m_storage.reset();
 }
 
-std::unique_ptr<SignIn> SignInTest::makeScreen()
+std::unique_ptr<SignIn> TestSignIn::makeScreen()
 {
     auto screen = std::make_unique<SignIn>(m_manager, m_server.settings());
     screen->setDatabaseFileName(databaseFileName);
     return screen;
 }
 
-void SignInTest::signInAndWait(SignIn &screen)
+void TestSignIn::signInAndWait(SignIn &screen)
 {
     QSignalSpy results(screen.login(), &HttpService::result);
     QSignalSpy faults(screen.login(), &HttpService::fault);
@@ -109,7 +109,7 @@ void SignInTest::signInAndWait(SignIn &screen)
     QTRY_VERIFY_WITH_TIMEOUT(results.count() + faults.count() == 1, 20000);
 }
 
-void SignInTest::newDeviceWaitsForInput()
+void TestSignIn::newDeviceWaitsForInput()
 {
     auto screen = makeScreen();
     QSignalSpy signedin(screen.get(), &SignIn::signedin);
@@ -123,7 +123,7 @@ void SignInTest::newDeviceWaitsForInput()
     QVERIFY(m_server.requestsTo(LoginService::path).isEmpty());
 }
 
-void SignInTest::storedCredentialsSignInAtOnce()
+void TestSignIn::storedCredentialsSignInAtOnce()
 {
     CreateSQLiteTables::createTables(databaseFileName);
     SQLiteFunctions::saveKeys(databaseFileName, 4, QStringLiteral("k"), QStringLiteral("s"), 9,
@@ -137,7 +137,7 @@ void SignInTest::storedCredentialsSignInAtOnce()
     QVERIFY(m_server.requestsTo(LoginService::path).isEmpty());
 }
 
-void SignInTest::outcomes_data()
+void TestSignIn::outcomes_data()
 {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<QString>("password");
@@ -159,7 +159,7 @@ void SignInTest::outcomes_data()
         << Setup::EmptySecret << good << false << SignIn::incorrectMessage << false;
 }
 
-void SignInTest::outcomes()
+void TestSignIn::outcomes()
 {
     QFETCH(Setup, setup);
     QFETCH(QString, password);
@@ -221,7 +221,7 @@ void SignInTest::outcomes()
     }
 }
 
-void SignInTest::emptyFieldsAreSentAsTheyAre()
+void TestSignIn::emptyFieldsAreSentAsTheyAre()
 {
     auto screen = makeScreen();
     screen->init();
@@ -239,7 +239,7 @@ void SignInTest::emptyFieldsAreSentAsTheyAre()
     QCOMPARE(screen->output()->text(), SignIn::incorrectMessage);
 }
 
-void SignInTest::enterSignsInOnlyFromPassword()
+void TestSignIn::enterSignsInOnlyFromPassword()
 {
     auto screen = makeScreen();
     screen->init();
@@ -262,7 +262,7 @@ void SignInTest::enterSignsInOnlyFromPassword()
     QCOMPARE(m_server.requestsTo(LoginService::path).size(), 1);
 }
 
-void SignInTest::oneRequestAtATime()
+void TestSignIn::oneRequestAtATime()
 {
     auto screen = makeScreen();
     screen->init();
@@ -288,7 +288,7 @@ void SignInTest::oneRequestAtATime()
     QCOMPARE(m_server.requestsTo(LoginService::path).size(), 1);
 }
 
-void SignInTest::resetFieldsEmptiesBothAndShowsMessage()
+void TestSignIn::resetFieldsEmptiesBothAndShowsMessage()
 {
     auto screen = makeScreen();
     screen->email()->type(QStringLiteral("a@b.example"));
@@ -299,7 +299,7 @@ void SignInTest::resetFieldsEmptiesBothAndShowsMessage()
     QCOMPARE(screen->output()->text(), QStringLiteral("Try again"));
 }
 
-void SignInTest::viewDrawsAndForwards()
+void TestSignIn::viewDrawsAndForwards()
 {
     auto screen = makeScreen();
     screen->init();
@@ -359,5 +359,5 @@ void SignInTest::viewDrawsAndForwards()
     window.grabWindow().save(shots + QStringLiteral("/signin-refused.png"));
 }
 
-QTEST_MAIN(SignInTest)
+QTEST_MAIN(TestSignIn)
 #include "tst_signin.moc"
