@@ -2,9 +2,12 @@
 
 #include "services/NetworkLogging.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace {
 
@@ -25,8 +28,42 @@ void KeepAwake::request()
     if (m_wanted)
         return;
     m_wanted = true;
+    if (!m_session || !m_system) {
+        connectToBuses();
+        return;
+    }
     askScreenSaver();
     askLogin();
+}
+
+void KeepAwake::connectToBuses()
+{
+    if (m_connecting)
+        return;
+    m_connecting = true;
+    // Copies: the worker touches nothing of this object, which may be gone when it ends.
+    const auto session = sessionBus;
+    const auto system = systemBus;
+    QPointer<KeepAwake> self(this);
+    QThreadPool::globalInstance()->start([self, session, system] {
+        const QDBusConnection sessionConnection = session();
+        const QDBusConnection systemConnection = system();
+        // Back on the application's thread, where the object is looked at (it may be gone).
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, sessionConnection, systemConnection] {
+                if (!self)
+                    return;
+                self->m_connecting = false;
+                self->m_session = sessionConnection;
+                self->m_system = systemConnection;
+                if (self->m_wanted) {
+                    self->askScreenSaver();
+                    self->askLogin();
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void KeepAwake::release()
@@ -43,7 +80,7 @@ void KeepAwake::askScreenSaver()
 {
     if (m_screenSaverAsked || m_cookie)
         return;
-    QDBusConnection bus = sessionBus();
+    const QDBusConnection bus = *m_session;
     if (!bus.isConnected()) {
         warnOnce(QStringLiteral("the session bus"), bus.lastError().message());
         return;
@@ -54,7 +91,7 @@ void KeepAwake::askScreenSaver()
     m_screenSaverAsked = true;
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, bus](QDBusPendingCallWatcher *) {
+            [this, watcher](QDBusPendingCallWatcher *) {
                 watcher->deleteLater();
                 m_screenSaverAsked = false;
                 const QDBusPendingReply<uint> reply = *watcher;
@@ -62,7 +99,6 @@ void KeepAwake::askScreenSaver()
                     warnOnce(screenSaverService, reply.error().message());
                 } else {
                     m_cookie = reply.value();
-                    m_screenSaverBus = bus;
                     // Released while the answer was out: give it back at once.
                     if (!m_wanted)
                         giveBackScreenSaver();
@@ -75,7 +111,7 @@ void KeepAwake::askLogin()
 {
     if (m_loginAsked || m_idleLock.isValid())
         return;
-    QDBusConnection bus = systemBus();
+    const QDBusConnection bus = *m_system;
     if (!bus.isConnected()) {
         warnOnce(QStringLiteral("the system bus"), bus.lastError().message());
         return;
@@ -101,15 +137,14 @@ void KeepAwake::askLogin()
 
 void KeepAwake::giveBackScreenSaver()
 {
-    if (!m_cookie || !m_screenSaverBus)
+    if (!m_cookie || !m_session)
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(
         screenSaverService, screenSaverPath, screenSaverService, QStringLiteral("UnInhibit"));
     call << *m_cookie;
     // Nothing to do with the answer: the cookie is given up either way.
-    m_screenSaverBus->asyncCall(call);
+    m_session->asyncCall(call);
     m_cookie.reset();
-    m_screenSaverBus.reset();
 }
 
 void KeepAwake::warnOnce(const QString &what, const QString &error)

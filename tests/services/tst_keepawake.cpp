@@ -14,6 +14,7 @@ class TestKeepAwake : public QObject
 private slots:
     void initTestCase();
     void requestedOnceAndReleased();
+    void releasedWhileConnecting();
     void releasedBeforeTheAnswers();
     void noServiceOneWarning();
     void noBusOneWarning();
@@ -53,18 +54,41 @@ void TestKeepAwake::requestedOnceAndReleased()
     QVERIFY(!m_bus->login().isHeld());
 }
 
+void TestKeepAwake::releasedWhileConnecting()
+{
+    KeepAwake keepAwake;
+    keepAwake.sessionBus = [this] { return m_bus->client(); };
+    keepAwake.systemBus = [this] { return m_bus->client(); };
+    const int before = m_bus->screenSaver().inhibits;
+    keepAwake.request();
+    keepAwake.release();
+    QTRY_VERIFY(!keepAwake.isAsking());
+    QTest::qWait(50);
+    // Nothing was asked for.
+    QCOMPARE(m_bus->screenSaver().inhibits, before);
+    QVERIFY(!keepAwake.holdsScreenSaver() && !keepAwake.holdsIdleInhibitor());
+}
+
 void TestKeepAwake::releasedBeforeTheAnswers()
 {
     KeepAwake keepAwake;
     keepAwake.sessionBus = [this] { return m_bus->client(); };
     keepAwake.systemBus = [this] { return m_bus->client(); };
     QSignalSpy answered(&keepAwake, &KeepAwake::answered);
+    const qsizetype heldBefore = m_bus->screenSaver().held.size();
+    m_bus->screenSaver().holdReplies = true;
+    m_bus->login().holdReplies = true;
     keepAwake.request();
+    QTRY_VERIFY(m_bus->screenSaver().heldCalls() == 1 && m_bus->login().heldCalls() == 1);
     keepAwake.release();
+    m_bus->screenSaver().holdReplies = false;
+    m_bus->login().holdReplies = false;
+    m_bus->screenSaver().answerHeld();
+    m_bus->login().answerHeld();
     QTRY_COMPARE(answered.count(), 2);
     // What arrived after the release is given back at once.
     QVERIFY(!keepAwake.holdsScreenSaver() && !keepAwake.holdsIdleInhibitor());
-    QTRY_VERIFY(m_bus->screenSaver().held.isEmpty());
+    QTRY_COMPARE(m_bus->screenSaver().held.size(), heldBefore);
     QVERIFY(!m_bus->login().isHeld());
 }
 
@@ -97,6 +121,7 @@ void TestKeepAwake::noBusOneWarning()
     QTest::failOnWarning(QRegularExpression("."));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be kept awake"));
     keepAwake.request();
+    QTRY_VERIFY(!keepAwake.isAsking());
     QVERIFY(!keepAwake.holdsScreenSaver() && !keepAwake.holdsIdleInhibitor());
     keepAwake.release();
 }

@@ -85,7 +85,21 @@ uint PrivateBus::ScreenSaver::Inhibit(const QString &application, const QString 
     ++inhibits;
     lastApplication = application;
     held.append(m_next);
+    if (holdReplies) {
+        setDelayedReply(true);
+        m_held.append({connection(), message()});
+    }
     return m_next++;
+}
+
+void PrivateBus::ScreenSaver::answerHeld()
+{
+    // The cookies in order: the first held call got the first of those not yet answered.
+    for (qsizetype k = 0; k < m_held.size(); ++k) {
+        const uint cookie = held.value(held.size() - m_held.size() + k);
+        m_held[k].first.send(m_held[k].second.createReply(QVariant::fromValue(cookie)));
+    }
+    m_held.clear();
 }
 
 void PrivateBus::ScreenSaver::UnInhibit(uint cookie)
@@ -106,6 +120,23 @@ QDBusUnixFileDescriptor PrivateBus::Login::Inhibit(const QString &what, const QS
     ++inhibits;
     lastWhat = what;
     lastMode = mode;
+    if (holdReplies) {
+        setDelayedReply(true);
+        m_held.append({connection(), message()});
+        return {};
+    }
+    return makeInhibitor();
+}
+
+void PrivateBus::Login::answerHeld()
+{
+    for (const auto &[bus, call] : std::as_const(m_held))
+        bus.send(call.createReply(QVariant::fromValue(makeInhibitor())));
+    m_held.clear();
+}
+
+QDBusUnixFileDescriptor PrivateBus::Login::makeInhibitor()
+{
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return {};

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 #include <QProcess>
@@ -47,12 +49,16 @@ private:
     std::unique_ptr<Login> m_login;
 };
 
-// Stands in for org.freedesktop.ScreenSaver: hands out cookies and counts the calls.
-class PrivateBus::ScreenSaver : public QObject
+// Stands in for org.freedesktop.ScreenSaver: hands out cookies and counts the calls. With
+// holdReplies, an Inhibit is answered only when the test calls answerHeld().
+class PrivateBus::ScreenSaver : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
 public:
+    bool holdReplies = false;
+    int heldCalls() const { return int(m_held.size()); }
+    void answerHeld();
     int inhibits = 0;
     int uninhibits = 0;
     // Cookies handed out and not given back.
@@ -65,16 +71,21 @@ public slots:
 
 private:
     uint m_next = 41;
+    QList<QPair<QDBusConnection, QDBusMessage>> m_held;
 };
 
 // Stands in for logind's manager: Inhibit hands out one end of a pipe, as logind does with its
-// inhibitor descriptor, and the inhibitor lasts until every copy of that end is closed.
-class PrivateBus::Login : public QObject
+// inhibitor descriptor, and the inhibitor lasts until every copy of that end is closed. With
+// holdReplies, an Inhibit is answered only when the test calls answerHeld().
+class PrivateBus::Login : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
 public:
     ~Login() override;
+    bool holdReplies = false;
+    int heldCalls() const { return int(m_held.size()); }
+    void answerHeld();
     int inhibits = 0;
     QString lastWhat;
     QString lastMode;
@@ -86,5 +97,8 @@ public slots:
                                     const QString &mode);
 
 private:
+    QDBusUnixFileDescriptor makeInhibitor();
+
     int m_readEnd = -1;
+    QList<QPair<QDBusConnection, QDBusMessage>> m_held;
 };
