@@ -6,8 +6,8 @@
 #include "components/controls/LabelControl.h"
 #include "components/controls/ListControl.h"
 #include "components/controls/ProgressBarControl.h"
-#include "FindItem.h"
 #include "QmlWarnings.h"
+#include "ViewHarness.h"
 
 #include <memory>
 #include <QAccessible>
@@ -89,7 +89,7 @@ private slots:
     void keyboardTabsAndPresses();
 
 private:
-    QQuickItem *item(const char *objectName) { return findItem(m_page, objectName); }
+    QQuickItem *item(const char *objectName) { return ViewHarness::find(m_page, objectName); }
 
     ButtonControl m_first{QStringLiteral("first")};
     ButtonControl m_answer{QStringLiteral("bOne"), QStringLiteral("MultiLineButton")};
@@ -268,13 +268,13 @@ void TestAccessibility::keyboardTabsAndPresses()
     m_page->forceActiveFocus();
     QTest::keyClick(m_window.get(), Qt::Key_Tab);
     QVERIFY(item("first")->hasActiveFocus());
-    QVERIFY(item("first")->findChild<QQuickItem *>("focusRing")->isVisible());
+    QVERIFY(ViewHarness::find(item("first"), "focusRing")->isVisible());
     QTest::keyClick(m_window.get(), Qt::Key_Space);
     QCOMPARE(first.count(), 1);
 
     QTest::keyClick(m_window.get(), Qt::Key_Tab);
     QVERIFY(item("bOne")->hasActiveFocus());
-    QVERIFY(!item("first")->findChild<QQuickItem *>("focusRing")->isVisible());
+    QVERIFY(!ViewHarness::find(item("first"), "focusRing")->isVisible());
     QTest::keyClick(m_window.get(), Qt::Key_Return);
     QCOMPARE(answer.count(), 1);
 

@@ -8,10 +8,10 @@
 #include "components/controls/ProgressBarControl.h"
 #include "components/controls/TextBoxControl.h"
 #include "components/ResizableLabel.h"
-#include "FindItem.h"
 #include "QmlWarnings.h"
 #include "skins/Fonts.h"
 #include "skins/Skins.h"
+#include "ViewHarness.h"
 
 #include <memory>
 #include <QDir>
@@ -157,13 +157,13 @@ void TestControlDrawings::buttonForwardsTapsAndFollowsControl()
                             {{QStringLiteral("control"), QVariant::fromValue(&button)}}, 200, 20);
     QVERIFY(item);
     QCOMPARE(item->objectName(), QStringLiteral("next"));
-    QCOMPARE(m_window->contentItem()->findChild<QQuickItem *>("next"), item);
+    QCOMPARE(ViewHarness::find(m_window->contentItem(), "next"), item);
     QVERIFY(item->implicitHeight() >= 48);
 
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(item));
     QCOMPARE(clicked.count(), 1);
 
-    auto *caption = item->findChild<QQuickItem *>("labelDisplay");
+    auto *caption = ViewHarness::find(item, "labelDisplay");
     QVERIFY(caption);
     QCOMPARE(caption->property("text").toString(), QStringLiteral("Next"));
 
@@ -219,7 +219,7 @@ void TestControlDrawings::answerButtonShowsRatingIcon()
     QQuickItem *item = load(QStringLiteral("components/controls/ButtonDrawing.qml"),
                             {{QStringLiteral("control"), QVariant::fromValue(&button)}}, 500, 64);
     QVERIFY(item);
-    auto *ratingIcon = item->findChild<QQuickItem *>("ratingIcon");
+    auto *ratingIcon = ViewHarness::find(item, "ratingIcon");
     QVERIFY(ratingIcon);
     QCOMPARE(ratingIcon->isVisible(), !icon.isEmpty());
     if (!icon.isEmpty()) {
@@ -227,7 +227,7 @@ void TestControlDrawings::answerButtonShowsRatingIcon()
         QCOMPARE(ratingIcon->width(), 64.0 - 20);
         QCOMPARE(ratingIcon->property("status").toInt(), 1); // Image.Ready
         if (skin == QLatin1String("MultiLineButtonSelected")) {
-            auto *caption = item->findChild<QQuickItem *>("labelDisplay");
+            auto *caption = ViewHarness::find(item, "labelDisplay");
             QVERIFY(caption->x() >= ratingIcon->width());
         }
     }
@@ -271,7 +271,7 @@ void TestControlDrawings::textBoxHintsAndEcho()
     QQuickItem *item = load(QStringLiteral("components/controls/TextBoxDrawing.qml"),
                             {{QStringLiteral("control"), QVariant::fromValue(&box)}}, 400, 56);
     QVERIFY(item);
-    auto *field = item->findChild<QQuickItem *>("textBoxField");
+    auto *field = ViewHarness::find(item, "textBoxField");
     QVERIFY(field);
     const int hints = field->property("inputMethodHints").toInt();
     QCOMPARE(hints & hintsSet, hintsSet);
@@ -288,7 +288,7 @@ void TestControlDrawings::textBoxForwardsTyping()
     QQuickItem *item = load(QStringLiteral("components/controls/TextBoxDrawing.qml"),
                             {{QStringLiteral("control"), QVariant::fromValue(&box)}}, 400, 56);
     QVERIFY(item);
-    auto *field = item->findChild<QQuickItem *>("textBoxField");
+    auto *field = ViewHarness::find(item, "textBoxField");
     field->forceActiveFocus();
     for (char key : QByteArray("abcdefg"))
         QTest::keyClick(m_window.get(), key);
@@ -304,7 +304,7 @@ void TestControlDrawings::textBoxForwardsTyping()
     QCOMPARE(changed.count(), typed);
 
     box.setMultiline(true);
-    auto *area = item->findChild<QQuickItem *>("textBoxArea");
+    auto *area = ViewHarness::find(item, "textBoxArea");
     QVERIFY(area);
     QVERIFY(area->isVisible());
     QVERIFY(!field->isVisible());
@@ -319,15 +319,15 @@ void TestControlDrawings::listSelects()
     QQuickItem *item = load(QStringLiteral("components/controls/ListDrawing.qml"),
                             {{QStringLiteral("control"), QVariant::fromValue(&list)}}, 400, 300);
     QVERIFY(item);
-    QTRY_VERIFY(findItem(item, "pointListRow1"));
-    QQuickItem *row = findItem(item, "pointListRow1");
+    QTRY_VERIFY(ViewHarness::find(item, "pointListRow1"));
+    QQuickItem *row = ViewHarness::find(item, "pointListRow1");
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(row));
     QCOMPARE(list.selectedIndex(), 1);
     QCOMPARE(changed.count(), 1);
     QVERIFY(row->property("selected").toBool());
 
     list.setMultipleSelection(true);
-    QQuickItem *row2 = findItem(item, "pointListRow2");
+    QQuickItem *row2 = ViewHarness::find(item, "pointListRow2");
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(row2));
     QCOMPARE(list.selectedIndices(), (QList<int>{1, 2}));
 }
@@ -339,7 +339,7 @@ void TestControlDrawings::progressBarFills()
     QQuickItem *item = load(QStringLiteral("components/controls/ProgressBarDrawing.qml"),
                             {{QStringLiteral("control"), QVariant::fromValue(&bar)}}, 400, 20);
     QVERIFY(item);
-    auto *fill = item->findChild<QQuickItem *>("progressFill");
+    auto *fill = ViewHarness::find(item, "progressFill");
     QVERIFY(fill);
     QCOMPARE(fill->width(), 100.0);
     bar.setValue(0);
@@ -376,7 +376,7 @@ void TestControlDrawings::labelShowsTextAndTaps()
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(item));
     QCOMPARE(clicked.count(), 1);
     label.setSource(Skins::instance()->iconUrl(QStringLiteral("greentick")).toString());
-    auto *image = item->findChild<QQuickItem *>("surveyTitleImage");
+    auto *image = ViewHarness::find(item, "surveyTitleImage");
     QVERIFY(image->isVisible());
     QCOMPARE(image->property("status").toInt(), 1);
 }
@@ -390,7 +390,7 @@ void TestControlDrawings::altButtonBar()
     QQuickItem *item = load(QStringLiteral("components/AltButtonBarView.qml"),
                             {{QStringLiteral("bar"), QVariant::fromValue(&bar)}}, 320, 48);
     QVERIFY(item);
-    QQuickItem *kiosk = findItem(item, "deviceTypeSelectorButton1");
+    QQuickItem *kiosk = ViewHarness::find(item, "deviceTypeSelectorButton1");
     QVERIFY(kiosk);
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(kiosk));
     QCOMPARE(bar.selectedIndex(), 1);
@@ -402,11 +402,11 @@ void TestControlDrawings::altButtonBar()
     QCOMPARE(changed.count(), 1);
 
     bar.setEnabled(false);
-    auto *dataGroup = item->findChild<QQuickItem *>("dataGroup");
+    auto *dataGroup = ViewHarness::find(item, "dataGroup");
     QVERIFY(dataGroup);
     QCOMPARE(dataGroup->parentItem()->opacity(), 0.5);
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
-                      centreOf(findItem(item, "deviceTypeSelectorButton0")));
+                      centreOf(ViewHarness::find(item, "deviceTypeSelectorButton0")));
     QCOMPARE(bar.selectedIndex(), 1);
 }
 
@@ -420,7 +420,7 @@ void TestControlDrawings::resizableLabelShrinksLongText()
                             400, 100);
     QVERIFY(item);
     QCOMPARE(item->objectName(), QStringLiteral("q"));
-    auto *inner = item->findChild<QQuickItem *>("label");
+    auto *inner = ViewHarness::find(item, "label");
     QVERIFY(inner);
     // The first height is taken once the layout has settled, not the implicit one.
     QTRY_COMPARE(label.initialHeight(), 100);

@@ -2,6 +2,7 @@
 // forwards taps to the screen, and is saved as screenshots of its steps and status faces.
 
 #include "LogInTestSupport.h"
+#include "ViewHarness.h"
 
 #include "QmlWarnings.h"
 
@@ -29,47 +30,30 @@ private slots:
     void refusedCountShown();
 
 private:
-    struct Shown
+    using Shown = ViewHarness;
+    static bool show(Shown &shown, LogIn *screen, QSize size = QSize(1024, 768))
     {
-        QQmlEngine engine;
-        std::unique_ptr<QObject> root;
-        QQuickItem *item = nullptr;
-        QQuickWindow window;
-    };
-    static bool show(Shown &shown, LogIn *screen, QSize size = QSize(1024, 768));
-    // Delegates (list rows, bar segments) are visual children only, so the search walks the
-    // item tree as well as the object tree.
-    static QQuickItem *search(QQuickItem *item, const QString &name)
-    {
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = search(child, name))
-                return found;
-        return item->findChild<QQuickItem *>(name);
+        shown.window().resize(size);
+        return shown.load(QStringLiteral("views/LogInView.qml"),
+                          {{QStringLiteral("screen"), QVariant::fromValue(screen)}});
     }
     // The drawn item of that name, once the view has made it (rows come after layout).
     static QQuickItem *find(Shown &shown, const QString &name)
     {
-        QQuickItem *found = nullptr;
-        if (!QTest::qWaitFor([&] { return (found = search(shown.item, name)) != nullptr; }, 5000))
+        QQuickItem *found = shown.waitForItem(name);
+        if (!found)
             qWarning("no drawn item %s", qPrintable(name));
         return found;
     }
     static void click(Shown &shown, QQuickItem *item)
     {
         QVERIFY(item);
-        QTest::mouseClick(
-            &shown.window, Qt::LeftButton, {},
-            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        QVERIFY(shown.tap(item));
     }
     static bool drawnVisible(QQuickItem *item) { return item && item->isVisible(); }
     static void save(Shown &shown, const QString &name)
     {
-        const QString shots =
-            QDir(QCoreApplication::applicationDirPath()).filePath("../screenshots");
-        QDir().mkpath(shots);
-        QVERIFY(shown.window.grabWindow().save(shots + "/" + name + ".png"));
+        QVERIFY(shown.screenshot(name + QStringLiteral(".png")));
     }
 };
 
@@ -113,26 +97,6 @@ void TestLogInView::refusedCountShown()
     QVERIFY(find(shown, "numberCompletedGroup")->height() >=
             text->property("contentHeight").toReal());
     save(shown, QStringLiteral("login-refused-%1x%2").arg(size.width()).arg(size.height()));
-}
-
-bool TestLogInView::show(Shown &shown, LogIn *screen, QSize size)
-{
-    shown.engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&shown.engine, QUrl(QStringLiteral("qrc:/Pollen/views/LogInView.qml")));
-    if (!component.isReady()) {
-        qWarning("%s", qPrintable(component.errorString()));
-        return false;
-    }
-    shown.root.reset(component.createWithInitialProperties(
-        {{QStringLiteral("screen"), QVariant::fromValue(screen)}}));
-    shown.item = qobject_cast<QQuickItem *>(shown.root.get());
-    if (!shown.item)
-        return false;
-    shown.window.resize(size);
-    shown.item->setParentItem(shown.window.contentItem());
-    shown.item->setSize(shown.window.size());
-    shown.window.show();
-    return QTest::qWaitForWindowExposed(&shown.window);
 }
 
 void TestLogInView::areaAndProjectSteps()

@@ -5,11 +5,11 @@
 #include "components/ListQuestionMulti.h"
 #include "components/MultiChoiceMulti.h"
 #include "components/Slider.h"
-#include "FindItem.h"
 #include "ProjectFixture.h"
 #include "QmlWarnings.h"
 #include "services/NetworkAccess.h"
 #include "TempStorage.h"
+#include "ViewHarness.h"
 #include "views/SurveyHome.h"
 
 #include <memory>
@@ -24,13 +24,6 @@
 Q_IMPORT_QML_PLUGIN(PollenPlugin)
 
 namespace {
-
-QString screenshotPath(const QString &name)
-{
-    QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
-    dir.mkpath(QStringLiteral("."));
-    return dir.absoluteFilePath(name);
-}
 
 QList<ProjectFixture::Option> options(const QStringList &texts, const QString &tag = QString())
 {
@@ -88,8 +81,7 @@ private:
     std::unique_ptr<TempStorage> m_storage;
     std::unique_ptr<QNetworkAccessManager> m_manager;
     std::unique_ptr<SurveyHome> m_home;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<ViewHarness> m_view;
     QString m_size;
 };
 
@@ -101,8 +93,7 @@ void TestQuestionTypesView::init()
 
 void TestQuestionTypesView::cleanup()
 {
-    m_window.reset();
-    m_engine.reset();
+    m_view.reset();
     m_home.reset();
     m_manager.reset();
     m_storage.reset();
@@ -120,46 +111,24 @@ bool TestQuestionTypesView::load(const ProjectFixture &project, QSize size)
     m_home->setCurrentState(QStringLiteral("state1"));
     m_home->init();
 
-    m_engine = std::make_unique<QQmlEngine>();
-    m_engine->addImportPath(QStringLiteral("qrc:/"));
-    m_window = std::make_unique<QQuickWindow>();
-    m_window->resize(size);
-    QQmlComponent component(m_engine.get(),
-                            QUrl(QStringLiteral("qrc:/Pollen/views/SurveyHomeView.qml")));
-    QObject *object = component.beginCreate(m_engine->rootContext());
-    if (!object) {
-        qWarning() << component.errorString();
-        return false;
-    }
-    component.setInitialProperties(object,
-                                   {{QStringLiteral("screen"), QVariant::fromValue(m_home.get())}});
-    auto *view = qobject_cast<QQuickItem *>(object);
-    view->setParentItem(m_window->contentItem());
-    view->setParent(m_window->contentItem());
-    component.completeCreate();
-    m_window->show();
-    return QTest::qWaitForWindowExposed(m_window.get());
+    m_view = std::make_unique<ViewHarness>(size);
+    return m_view->load(QStringLiteral("views/SurveyHomeView.qml"),
+                        {{QStringLiteral("screen"), QVariant::fromValue(m_home.get())}});
 }
 
 QQuickItem *TestQuestionTypesView::item(const QString &name) const
 {
-    return findItem(m_window->contentItem(), name);
+    return m_view->item(name);
 }
 
 bool TestQuestionTypesView::tap(const QString &name, qreal xFraction)
 {
-    QQuickItem *target = item(name);
-    if (!target || !target->isVisible())
-        return false;
-    const QPointF point =
-        target->mapToScene(QPointF(target->width() * xFraction, target->height() / 2));
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, point.toPoint());
-    return true;
+    return m_view->tap(name, QPointF(xFraction, 0.5));
 }
 
 void TestQuestionTypesView::expectTouchSize(const QStringList &names) const
 {
-    const QRectF window(QPointF(0, 0), m_window->size());
+    const QRectF window(QPointF(0, 0), m_view->window().size());
     for (const QString &name : names) {
         QQuickItem *target = item(name);
         QVERIFY2(target && target->isVisible(), qPrintable(name));
@@ -171,7 +140,7 @@ void TestQuestionTypesView::expectTouchSize(const QStringList &names) const
 
 bool TestQuestionTypesView::shoot(const QString &name) const
 {
-    return m_window->grabWindow().save(screenshotPath(name + QLatin1Char('-') + m_size + ".png"));
+    return m_view->screenshot(name + QLatin1Char('-') + m_size + ".png");
 }
 
 void TestQuestionTypesView::respondentAnswersEveryType_data()

@@ -1,6 +1,7 @@
 #include "DevServerFixture.h"
 #include "QmlWarnings.h"
 #include "TempStorage.h"
+#include "ViewHarness.h"
 
 #include "classes/CreateSQLiteTables.h"
 #include "classes/SQLiteFunctions.h"
@@ -322,7 +323,7 @@ void TestSignIn::viewDrawsAndForwards()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    auto find = [&](const char *name) { return item->findChild<QQuickItem *>(name); };
+    auto find = [&](const char *name) { return ViewHarness::find(item, name); };
     for (const char *name : {"title", "email", "password", "signInButton", "output"})
         QVERIFY2(find(name), name);
 

@@ -2,13 +2,13 @@
 // through its drawn items, as a respondent would; screenshots go to <build dir>/screenshots.
 #include "components/DemographicWidgets.h"
 #include "components/MultiChoiceOne.h"
-#include "FindItem.h"
 #include "PrivateBus.h"
 #include "ProjectFixture.h"
 #include "QmlWarnings.h"
 #include "services/KeepAwake.h"
 #include "services/NetworkAccess.h"
 #include "TempStorage.h"
+#include "ViewHarness.h"
 #include "views/SurveyHome.h"
 
 #include <memory>
@@ -23,13 +23,6 @@
 Q_IMPORT_QML_PLUGIN(PollenPlugin)
 
 namespace {
-
-QString screenshotPath(const QString &name)
-{
-    QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
-    dir.mkpath(QStringLiteral("."));
-    return dir.absoluteFilePath(name);
-}
 
 ProjectFixture threeQuestions()
 {
@@ -80,9 +73,7 @@ private:
     std::unique_ptr<TempStorage> m_storage;
     std::unique_ptr<QNetworkAccessManager> m_manager;
     std::unique_ptr<SurveyHome> m_home;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
-    QQuickItem *m_view = nullptr;
+    std::unique_ptr<ViewHarness> m_view;
     QString m_surveyType = QStringLiteral("survey");
     QString m_deviceType;
     QString m_demographics;
@@ -98,8 +89,7 @@ void TestSurveyHomeView::init()
 
 void TestSurveyHomeView::cleanup()
 {
-    m_window.reset();
-    m_engine.reset();
+    m_view.reset();
     m_home.reset();
     m_manager.reset();
     m_storage.reset();
@@ -130,51 +120,29 @@ bool TestSurveyHomeView::load(const ProjectFixture &project, QSize size)
     m_home->setCurrentState(QStringLiteral("state1"));
     m_home->init();
 
-    m_engine = std::make_unique<QQmlEngine>();
-    // The module's qmldir and QML files are compiled in at qrc:/Pollen/.
-    m_engine->addImportPath(QStringLiteral("qrc:/"));
-    m_window = std::make_unique<QQuickWindow>();
-    m_window->resize(size);
-    QQmlComponent component(m_engine.get(),
-                            QUrl(QStringLiteral("qrc:/Pollen/views/SurveyHomeView.qml")));
-    QObject *object = component.beginCreate(m_engine->rootContext());
-    if (!object) {
-        qWarning() << component.errorString();
-        return false;
-    }
-    component.setInitialProperties(object,
-                                   {{QStringLiteral("screen"), QVariant::fromValue(m_home.get())}});
-    m_view = qobject_cast<QQuickItem *>(object);
-    m_view->setParentItem(m_window->contentItem());
-    m_view->setParent(m_window->contentItem());
-    component.completeCreate();
-    m_window->show();
-    return QTest::qWaitForWindowExposed(m_window.get());
+    m_view = std::make_unique<ViewHarness>(size);
+    return m_view->load(QStringLiteral("views/SurveyHomeView.qml"),
+                        {{QStringLiteral("screen"), QVariant::fromValue(m_home.get())}});
 }
 
 QQuickItem *TestSurveyHomeView::item(const QString &name) const
 {
-    return findItem(m_window->contentItem(), name);
+    return m_view->item(name);
 }
 
 bool TestSurveyHomeView::tap(const QString &name)
 {
-    QQuickItem *target = item(name);
-    if (!target || !target->isVisible())
-        return false;
-    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
-    return true;
+    return m_view->tap(name);
 }
 
 void TestSurveyHomeView::respondentRunsThrough()
 {
     QVERIFY(load(threeQuestions()));
-    QCOMPARE(m_view->size(), QSizeF(1024, 768)); // fills its parent
+    QCOMPARE(m_view->root()->size(), QSizeF(1024, 768)); // fills its parent
     QVERIFY(item("start")->isVisible());
     QVERIFY(item("surveyTitle")->isVisible());
     QVERIFY(!item("exit")->isVisible());
-    QVERIFY(m_window->grabWindow().save(screenshotPath("surveyhome-start.png")));
+    QVERIFY(m_view->screenshot("surveyhome-start.png"));
 
     QVERIFY(tap("start"));
     QCOMPARE(m_home->currentState(), QStringLiteral("state2"));
@@ -188,7 +156,7 @@ void TestSurveyHomeView::respondentRunsThrough()
     QVERIFY(item("next")->isVisible());
     auto *widget = qobject_cast<MultiChoiceOne *>(m_home->currentWidget());
     QCOMPARE(widget->bTwo()->skin(), MultiChoiceOne::selectedSkin);
-    QVERIFY(m_window->grabWindow().save(screenshotPath("surveyhome-question.png")));
+    QVERIFY(m_view->screenshot("surveyhome-question.png"));
 
     QVERIFY(tap("next"));
     QCOMPARE(m_home->i(), 1);
@@ -198,7 +166,7 @@ void TestSurveyHomeView::respondentRunsThrough()
     QVERIFY(tap("next"));
     QCOMPARE(m_home->i(), 2);
     QTRY_VERIFY(item("next") && item("next")->isVisible()); // optional question
-    QVERIFY(m_window->grabWindow().save(screenshotPath("surveyhome-question-optional.png")));
+    QVERIFY(m_view->screenshot("surveyhome-question-optional.png"));
     QVERIFY(tap("next"));
 
     QCOMPARE(m_home->currentState(), QStringLiteral("state6"));
@@ -206,7 +174,7 @@ void TestSurveyHomeView::respondentRunsThrough()
     QVERIFY(item("finish")->isVisible());
     QVERIFY(item("thanks")->isVisible());
     QVERIFY(!m_home->currentWidget());
-    QVERIFY(m_window->grabWindow().save(screenshotPath("surveyhome-end.png")));
+    QVERIFY(m_view->screenshot("surveyhome-end.png"));
 
     QVERIFY(tap("finish"));
     QCOMPARE(m_home->currentState(), QStringLiteral("state1"));
@@ -228,7 +196,7 @@ void TestSurveyHomeView::unsupportedNotice()
     QVERIFY(tap("start"));
     QCOMPARE(m_home->currentState(), QStringLiteral("state8"));
     QVERIFY(item("unsupportedNotice")->isVisible());
-    QVERIFY(m_window->grabWindow().save(screenshotPath("surveyhome-unsupported.png")));
+    QVERIFY(m_view->screenshot("surveyhome-unsupported.png"));
     QVERIFY(tap("unsupportedText"));
     QCOMPARE(m_home->currentState(), QStringLiteral("state1"));
 }
@@ -245,7 +213,7 @@ void TestSurveyHomeView::scalesToSmallerWindow()
         QVERIFY2(box.height() >= 48, name);
         QVERIFY2(box.left() >= 0 && box.right() <= 1024, name);
     }
-    QVERIFY(m_window->grabWindow().save(screenshotPath("surveyhome-question-short.png")));
+    QVERIFY(m_view->screenshot("surveyhome-question-short.png"));
 }
 
 void TestSurveyHomeView::auditProject()
@@ -267,12 +235,12 @@ void TestSurveyHomeView::auditProject()
     QTRY_VERIFY(item("amber")->isVisible());
     QVERIFY(!item("greenTick")->isVisible());
     QTRY_VERIFY(m_home->isEnabled());
-    QVERIFY(m_window->grabWindow().save(screenshotPath("surveyhome-end-audit.png")));
+    QVERIFY(m_view->screenshot("surveyhome-end-audit.png"));
     QVERIFY(tap("finish"));
     QVERIFY(!item("amber")->isVisible());
     QCOMPARE(item("numberCompleted")->property("control").value<QObject *>()->property("text"),
              QVariant(QStringLiteral("1")));
-    QVERIFY(m_window->grabWindow().save(screenshotPath("surveyhome-start-audit.png")));
+    QVERIFY(m_view->screenshot("surveyhome-start-audit.png"));
     QVERIFY(tap("exit"));
 }
 
@@ -312,12 +280,12 @@ void TestSurveyHomeView::demographicPages()
 
     // Taps where the buttons are once the page has been laid out afresh.
     auto tapLaidOut = [this](const QString &name) {
-        (void)m_window->grabWindow();
+        (void)m_view->window().grabWindow();
         return tap(name);
     };
     // Every option of every page is on screen, no smaller than a finger.
     auto allOnScreen = [this](const QStringList &names) {
-        (void)m_window->grabWindow();
+        (void)m_view->window().grabWindow();
         for (const QString &name : names) {
             QQuickItem *button = item(name);
             if (!button || !button->isVisible())
@@ -325,7 +293,7 @@ void TestSurveyHomeView::demographicPages()
             const QRectF box =
                 button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
             if (box.height() < 48 || box.left() < 0 || box.top() < 0 ||
-                box.right() > m_window->width() || box.bottom() > m_window->height())
+                box.right() > m_view->window().width() || box.bottom() > m_view->window().height())
                 return false;
         }
         return true;
@@ -337,13 +305,13 @@ void TestSurveyHomeView::demographicPages()
     QVERIFY(!item("back") || !item("back")->isVisible());
     QVERIFY(tapLaidOut("bTwo"));
     QCOMPARE(qobject_cast<Sex *>(m_home->currentWidget())->answer(), QStringLiteral("Male"));
-    QVERIFY(m_window->grabWindow().save(screenshotPath("demographics-sex" + suffix)));
+    QVERIFY(m_view->screenshot("demographics-sex" + suffix));
     QVERIFY(tapLaidOut("next"));
 
     QTRY_VERIFY(item("ageView"));
     QTRY_VERIFY(allOnScreen({"bOne", "bFive", "bNine", "next"}));
     QVERIFY(tapLaidOut("bFour"));
-    QVERIFY(m_window->grabWindow().save(screenshotPath("demographics-age" + suffix)));
+    QVERIFY(m_view->screenshot("demographics-age" + suffix));
     QVERIFY(tapLaidOut("next"));
 
     QTRY_VERIFY(item("ethnicityView"));
@@ -352,12 +320,12 @@ void TestSurveyHomeView::demographicPages()
     QVERIFY(tapLaidOut("bThirteen"));
     QTRY_VERIFY(allOnScreen({"bFourteen", "bFifteen", "bSixteen", "bSeventeen", "bEighteen"}));
     QVERIFY(tapLaidOut("bSixteen"));
-    QVERIFY(m_window->grabWindow().save(screenshotPath("demographics-ethnicity" + suffix)));
+    QVERIFY(m_view->screenshot("demographics-ethnicity" + suffix));
     QVERIFY(tapLaidOut("next"));
 
     QTRY_VERIFY(item("disabilityView"));
     QTRY_VERIFY(allOnScreen({"bOne", "bFour", "next"}));
-    QVERIFY(m_window->grabWindow().save(screenshotPath("demographics-disability" + suffix)));
+    QVERIFY(m_view->screenshot("demographics-disability" + suffix));
     QVERIFY(tapLaidOut("next"));
     QCOMPARE(m_home->currentState(), QStringLiteral("state6"));
 }
@@ -379,8 +347,8 @@ void TestSurveyHomeView::kioskWarning()
     QVERIFY(warning->isVisible());
     const QRectF box = warning->mapRectToScene(QRectF(0, 0, warning->width(), warning->height()));
     QVERIFY(QRectF(QPointF(), QSizeF(size)).contains(box));
-    QVERIFY(m_window->grabWindow().save(screenshotPath(
-        QStringLiteral("kiosk-warning-%1x%2.png").arg(size.width()).arg(size.height()))));
+    QVERIFY(m_view->screenshot(
+        QStringLiteral("kiosk-warning-%1x%2.png").arg(size.width()).arg(size.height())));
 
     // A press on the warning itself clears it.
     QVERIFY(tap("timerWarningText"));
@@ -404,7 +372,7 @@ void TestSurveyHomeView::screensaver()
     // The view moves the text on at every displayed frame.
     const qreal startX = m_home->screenTextX();
     QTRY_VERIFY(m_home->screenTextX() > startX + 50);
-    QVERIFY(m_window->grabWindow().save(screenshotPath("kiosk-screensaver.png")));
+    QVERIFY(m_view->screenshot("kiosk-screensaver.png"));
     QVERIFY(tap("screensaverPanel"));
     QCOMPARE(m_home->currentState(), QStringLiteral("state1"));
     const qreal stoppedX = m_home->screenTextX();
