@@ -1350,17 +1350,18 @@ void TestSurveyHome::updateCheckAgainstService()
     FaultRule slow;
     slow.kind = FaultRule::Kind::Delay;
     slow.path = path;
-    slow.delayMs = 400;
+    slow.delayMs = 60000; // longer than the test: it is still out at the next Finish
     server.addFault(slow);
     run.now = run.now.addSecs(5 * 60);
     QVERIFY(respond());
     run.home->finish()->tap();
     QCOMPARE(run.home->checkForUpdate()->pendingRequests(), 1);
+    QTRY_COMPARE(server.requestsTo(path).size(), 5);
     run.now = run.now.addSecs(5 * 60);
     QVERIFY(respond());
     run.home->finish()->tap();
     QCOMPARE(run.home->checkForUpdate()->pendingRequests(), 1);
-    QVERIFY(checkDone());
+    QTest::qWait(50);
     QCOMPARE(server.requestsTo(path).size(), 5);
 }
 
