@@ -98,7 +98,7 @@ Item {
                     LabelDrawing {
                         control: view.screen.show
                         Layout.fillWidth: true
-                        pixelSize: 18
+                        pixelSize: Theme.fontSmall
                         color: Theme.primary
                     }
 
@@ -245,7 +245,7 @@ Item {
                                             color: Theme.error
                                             font.family: Fonts.RobotoBold
                                             font.bold: true
-                                            font.pixelSize: 18
+                                            font.pixelSize: Theme.fontSmall
                                             wrapMode: Text.WordWrap
                                             verticalAlignment: Text.AlignVCenter
                                         }
@@ -258,7 +258,7 @@ Item {
                                     text: qsTr("Synchronise now")
                                     color: Theme.inkSoft
                                     font.family: Fonts.RobotoRegular
-                                    font.pixelSize: 18
+                                    font.pixelSize: Theme.fontSmall
                                     wrapMode: Text.WordWrap
                                 }
                             }
@@ -267,7 +267,7 @@ Item {
                                 control: view.screen.numberCompletedGroup
                                 Layout.fillWidth: true
                                 // Grows with the count's text, which wraps on narrow screens.
-                                openHeight: Math.max(48, waitingCount.height + 4)
+                                openHeight: Math.max(Theme.minTouch, waitingCount.height + 4)
 
                                 Row {
                                     anchors.fill: parent
@@ -285,7 +285,7 @@ Item {
                                         control: view.screen.numberCompleted
                                         width: parent.width - 44 - parent.spacing
                                         height: Math.max(44, implicitHeight)
-                                        pixelSize: 18
+                                        pixelSize: Theme.fontSmall
                                         color: Theme.warningInk
                                     }
                                 }
@@ -435,7 +435,7 @@ Item {
             LabelDrawing {
                 control: view.screen.updateHeader
                 Layout.fillWidth: true
-                pixelSize: 30
+                pixelSize: Theme.fontTitle
                 bold: true
                 color: Theme.accent
                 horizontalAlignment: Text.AlignHCenter

@@ -53,7 +53,7 @@ Item {
             LabelDrawing {
                 control: view.screen.title
                 Layout.fillWidth: true
-                pixelSize: 30
+                pixelSize: Theme.fontTitle
                 bold: true
                 color: Theme.accent
                 horizontalAlignment: Text.AlignHCenter
@@ -83,7 +83,7 @@ Item {
                 control: view.screen.output
                 Layout.fillWidth: true
                 Layout.minimumHeight: 52
-                pixelSize: 20
+                pixelSize: Theme.fontBody
                 color: Theme.error
                 horizontalAlignment: Text.AlignHCenter
             }

@@ -67,7 +67,7 @@ Item {
             anchors.top: parent.top
             anchors.margins: 24 * view.unit
             width: 140 * view.unit
-            height: Math.max(48, 56 * view.unit)
+            height: Math.max(Theme.minTouch, 56 * view.unit)
         }
 
         GroupDrawing {

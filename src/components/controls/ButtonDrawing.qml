@@ -22,7 +22,7 @@ Item {
     enabled: control.enabled
     opacity: control.opacity
     implicitWidth: skinItem ? skinItem.implicitWidth : 160
-    implicitHeight: Math.max(48, skinItem ? skinItem.implicitHeight : 56)
+    implicitHeight: Math.max(Theme.minTouch, skinItem ? skinItem.implicitHeight : 56)
     activeFocusOnTab: true
 
     Accessible.role: Accessible.Button

@@ -14,7 +14,7 @@ Item {
     id: drawing
 
     required property LabelControl control
-    property int pixelSize: 20
+    property int pixelSize: Theme.fontBody
     property bool bold: false
     property alias color: label.color
     property alias horizontalAlignment: label.horizontalAlignment

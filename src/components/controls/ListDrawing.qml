@@ -19,7 +19,7 @@ Item {
     required property ListControl control
     property Component rowDelegate: null
     property int rowHeight: 56
-    property int pixelSize: 20
+    property int pixelSize: Theme.fontBody
     // Shows a scroll indicator at the right edge whenever the rows do not fit.
     property bool scrollBar: false
     readonly property alias view: list

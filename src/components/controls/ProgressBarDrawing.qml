@@ -56,7 +56,7 @@ Item {
         text: drawing.control.text
         color: Theme.inkMuted
         font.family: Fonts.RobotoRegular
-        font.pixelSize: 18
+        font.pixelSize: Theme.fontSmall
         textFormat: Text.PlainText
     }
 }

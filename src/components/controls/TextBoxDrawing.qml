@@ -18,7 +18,7 @@ Item {
     id: drawing
 
     required property TextBoxControl control
-    property int pixelSize: 22
+    property int pixelSize: Theme.fontLarge
     readonly property int inputHints: {
         let hints = Qt.ImhNone;
         if (control.keyboard === TextBoxControl.Numeric)
