@@ -120,6 +120,8 @@ Item {
         GroupDrawing {
             id: auditPanel
             control: view.screen.auditStatusPanel
+            // The count alone means nothing to a screen reader: the panel says what it counts.
+            Accessible.name: "Responses completed"
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 32 * view.unit
