@@ -13,7 +13,7 @@
 #include "services/UpdateProjectService.h"
 #include "ServiceWait.h"
 #include "StoreProbe.h"
-#include "TempStorage.h"
+#include "StoreTestCase.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -29,14 +29,13 @@ qint64 rowsIn(const QString &table)
 
 } // namespace
 
-class TestApiServices : public QObject
+class TestApiServices : public StoreTestCase
 {
     Q_OBJECT
 
 private:
     DevServerFixture m_server;
     SecureNetworkAccessManager *m_manager = nullptr;
-    std::unique_ptr<TempStorage> m_storage;
 
     FormParameters demoKeys(const std::optional<QList<qint32>> &locked = std::nullopt) const
     {
@@ -53,14 +52,11 @@ private slots:
 
     void init()
     {
-        m_storage = std::make_unique<TempStorage>();
-        CreateSQLiteTables::createTables(db);
+        StoreTestCase::init();
         m_server.server().clearCannedAnswers();
         m_server.clearFaults();
         m_server.server().clearRequests();
     }
-
-    void cleanup() { m_storage.reset(); }
 
     void signInAcceptedStoresKeysBeforeTheScreenHandler()
     {

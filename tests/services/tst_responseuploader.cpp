@@ -9,7 +9,7 @@
 #include "services/ResponseUploader.h"
 #include "ServiceWait.h"
 #include "StoreProbe.h"
-#include "TempStorage.h"
+#include "StoreTestCase.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -57,13 +57,12 @@ QStringList uuidsOf(const QList<ReceivedUpload> &uploads)
 
 } // namespace
 
-class TestResponseUploader : public QObject
+class TestResponseUploader : public StoreTestCase
 {
     Q_OBJECT
 
 private:
     DevServerFixture m_server;
-    std::unique_ptr<TempStorage> m_storage;
     SecureNetworkAccessManager *m_manager = nullptr;
 
     std::unique_ptr<ResponseUploader> uploader(ResponseUploader::Form form, int timeoutMs = 30000)
@@ -90,15 +89,12 @@ private slots:
 
     void init()
     {
-        m_storage = std::make_unique<TempStorage>();
-        CreateSQLiteTables::createTables(db);
+        StoreTestCase::init();
         m_server.server().clearUploads();
         m_server.server().clearCannedAnswers();
         m_server.clearFaults();
         m_server.server().clearRequests();
     }
-
-    void cleanup() { m_storage.reset(); }
 
     void formBytes_data()
     {
@@ -564,7 +560,7 @@ private slots:
         QFETCH(QString, obstacle);
         QFETCH(QString, removal);
         QFETCH(bool, storeBeforeTheLoop);
-        const QString file = m_storage->filePath(db);
+        const QString file = storage().filePath(db);
         if (obstacle.isEmpty()) {
             QFile damaged(file);
             QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
