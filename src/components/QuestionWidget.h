@@ -5,8 +5,10 @@
 #include "components/controls/GroupControl.h"
 #include "valueObjects/AnswerData.h"
 
+#include <functional>
 #include <optional>
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QVariant>
 
@@ -55,6 +57,9 @@ public:
     ButtonControl *back() const { return m_back; }
     ButtonControl *next() const { return m_next; }
     GroupControl *container() const { return m_container; }
+
+    // The present moment, for widgets that offer it; the survey screen hands over its own clock.
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
 
     // The free-text box whose typing restarts the kiosk's inactivity timer, if the widget has one.
     virtual TextBoxControl *typingBox() const { return nullptr; }

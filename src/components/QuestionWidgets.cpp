@@ -1,7 +1,11 @@
 #include "QuestionWidgets.h"
 
+#include "components/DateTime.h"
 #include "components/DemographicWidgets.h"
 #include "components/ElevenPointScale.h"
+#include "components/FreeText.h"
+#include "components/FreeTextConfirm.h"
+#include "components/FreeTextScore.h"
 #include "components/InformationPage.h"
 #include "components/ListQuestionMulti.h"
 #include "components/ListQuestionOne.h"
@@ -35,6 +39,14 @@ QuestionWidget *create(const QString &widgetClass, QObject *parent)
         return new Ethnicity(parent);
     if (widgetClass == QLatin1String("Disability"))
         return new Disability(parent);
+    if (widgetClass == QLatin1String("FreeText"))
+        return new FreeText(parent);
+    if (widgetClass == QLatin1String("FreeTextScore"))
+        return new FreeTextScore(parent);
+    if (widgetClass == QLatin1String("FreeTextConfirm"))
+        return new FreeTextConfirm(parent);
+    if (widgetClass == QLatin1String("DateTime"))
+        return new DateTime(parent);
     return nullptr;
 }
 

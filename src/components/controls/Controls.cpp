@@ -8,8 +8,8 @@
 #include "TextBoxControl.h"
 #include "valueObjects/AssignField.h"
 
-#include <QQmlEngine>
 #include <algorithm>
+#include <QQmlEngine>
 
 Control::Control(const QString &name, QObject *parent) : QObject(parent)
 {
@@ -106,11 +106,22 @@ void TextBoxControl::setMaxChars(int maxChars)
 {
     assignField(m_maxChars, maxChars, [this] { emit maxCharsChanged(); });
 }
+void TextBoxControl::setFocused(bool focused)
+{
+    assignField(m_focused, focused, [this] { emit focusedChanged(); });
+}
+void TextBoxControl::setEnterAccepts(bool enterAccepts)
+{
+    assignField(m_enterAccepts, enterAccepts, [this] { emit enterAcceptsChanged(); });
+}
 void TextBoxControl::type(const QString &text)
 {
     if (!isEnabled())
         return;
-    setText(m_maxChars > 0 ? text.left(m_maxChars) : text);
+    QString typed = m_maxChars > 0 ? text.left(m_maxChars) : text;
+    if (m_keyboard == Numeric)
+        typed.replace(QLatin1Char(','), QLatin1Char('.'));
+    setText(typed);
     emit changed();
 }
 void TextBoxControl::enter()
@@ -169,8 +180,7 @@ void ListControl::tapRow(int index)
     emit rowTapped(index);
 }
 
-ProgressBarControl::ProgressBarControl(const QString &name, QObject *parent)
-    : Control(name, parent)
+ProgressBarControl::ProgressBarControl(const QString &name, QObject *parent) : Control(name, parent)
 {
 }
 

@@ -5,9 +5,11 @@ import Pollen
 
 // Draws a TextBoxControl: a single-line field, or a scrolling text area when
 // control.multiline. The on-screen keyboard's kind follows control.keyboard (ordinary,
-// numeric, e-mail); a password box masks its text and keeps it out of prediction. The user's
-// typing goes to control.type(), the keyboard's Enter to control.enter(); control.prompt is
-// the placeholder. The editors are built on the templates with a placeholder of our own: the
+// numeric, e-mail, numbers preferred); a password box masks its text and keeps it out of
+// prediction. The user's typing goes to control.type(), the keyboard's Enter to control.enter()
+// (in a text area too when control.enterAccepts); control.prompt is the placeholder.
+// control.focused gives or takes the input focus, and follows the focus the user gives or
+// takes; the cursor starts at the end of the text. The editors are built on the templates with a placeholder of our own: the
 // style's guesses the format from the content and would render a server's markup.
 // objectName is the control's name.
 // Usage:
@@ -23,8 +25,10 @@ Item {
         let hints = Qt.ImhNone;
         if (control.keyboard === TextBoxControl.Numeric)
             hints |= Qt.ImhDigitsOnly;
+        else if (control.keyboard === TextBoxControl.NumbersPreferred)
+            hints |= Qt.ImhPreferNumbers | Qt.ImhNoPredictiveText;
         else if (control.keyboard === TextBoxControl.Email)
-            hints |= Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase;
+            hints |= Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText;
         if (control.password)
             hints |= Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                     | Qt.ImhNoAutoUppercase;
@@ -76,9 +80,10 @@ Item {
             border.width: field.activeFocus ? 3 : 2
             border.color: field.activeFocus ? Theme.primary : Theme.fieldFrame
         }
-        onTextEdited: drawing.control.type(text)
+        onTextEdited: drawing.typed(field)
         Accessible.name: drawing.control.prompt
         onAccepted: drawing.control.enter()
+        onActiveFocusChanged: drawing.control.focused = activeFocus
 
         Placeholder {
             id: fieldPlaceholder
@@ -130,8 +135,11 @@ Item {
             onTextChanged: {
                 // Only the user's edits go back; the program's setText arrives equal.
                 if (text !== drawing.control.text)
-                    drawing.control.type(text);
+                    drawing.typed(area);
             }
+            onActiveFocusChanged: drawing.control.focused = activeFocus
+            Keys.onReturnPressed: (event) => drawing.enterKey(event)
+            Keys.onEnterPressed: (event) => drawing.enterKey(event)
 
             Placeholder {
                 id: areaPlaceholder
@@ -147,4 +155,38 @@ Item {
         }
     }
 
+    // Hands the user's edit over; a numeric box's "," comes back as "." through the binding,
+    // which would put the cursor at the start, so it is kept where the user left it.
+    function typed(editor) {
+        const cursor = editor.cursorPosition;
+        drawing.control.type(editor.text);
+        if (editor.cursorPosition !== cursor && cursor <= editor.length)
+            editor.cursorPosition = cursor;
+    }
+
+    function enterKey(event) {
+        if (drawing.control.enterAccepts)
+            drawing.control.enter();
+        else
+            event.accepted = false;
+    }
+
+    function applyFocus() {
+        if (drawing.control.focused && !drawing.editor.activeFocus)
+            drawing.editor.forceActiveFocus();
+        else if (!drawing.control.focused && drawing.editor.activeFocus)
+            drawing.editor.focus = false;
+    }
+
+    Connections {
+        target: drawing.control
+        function onFocusedChanged() { drawing.applyFocus(); }
+        function onMultilineChanged() { drawing.applyFocus(); }
+    }
+
+    Component.onCompleted: {
+        field.cursorPosition = field.length;
+        area.cursorPosition = area.length;
+        applyFocus();
+    }
 }

@@ -1,0 +1,102 @@
+#include "FreeText.h"
+
+#include "valueObjects/AssignField.h"
+
+namespace {
+
+const QString numberSetting = QStringLiteral("number");
+const QString emailSetting = QStringLiteral("email");
+
+// Answers that are one line by meaning: Enter ends the typing.
+bool oneLineAnswer(const QString &setting, const QString &questionType)
+{
+    return setting == numberSetting || setting == emailSetting ||
+           questionType == QLatin1String("registerPostCode") ||
+           questionType == QLatin1String("registerMobile") ||
+           questionType == QLatin1String("registerHouseNumber") ||
+           questionType == QLatin1String("registerEmail") || questionType == QLatin1String("n");
+}
+
+} // namespace
+
+FreeText::FreeText(QObject *parent)
+    : FreeTextQuestion(QStringLiteral("freeText"), parent),
+      m_done(new ButtonControl(QStringLiteral("done"), QStringLiteral("DefaultButton"), this))
+{
+    m_done->setText(QStringLiteral("Done"));
+    m_done->hide();
+    connect(m_done, &ButtonControl::clicked, this, &FreeText::normal);
+    // Connected before the survey screen's handler, so the keyboard closes first.
+    connect(next(), &ButtonControl::clicked, this, &FreeText::normal);
+}
+
+void FreeText::setRequired(bool required)
+{
+    assignField(m_required, required, [this] { emit inputsChanged(); });
+}
+void FreeText::setSetting(const QString &setting)
+{
+    assignField(m_setting, setting, [this] { emit inputsChanged(); });
+}
+void FreeText::setQuestionType(const QString &questionType)
+{
+    assignField(m_questionType, questionType, [this] { emit inputsChanged(); });
+}
+
+void FreeText::chooseKeyboard()
+{
+    TextBoxControl::KeyboardKind kind = TextBoxControl::Ordinary;
+    if (m_setting == numberSetting)
+        kind = m_questionType == QLatin1String("registerHouseNumber")
+                   ? TextBoxControl::NumbersPreferred
+                   : TextBoxControl::Numeric;
+    else if (m_setting == emailSetting)
+        kind = TextBoxControl::Email;
+    textBox()->setKeyboard(kind);
+    textBox()->setEnterAccepts(oneLineAnswer(m_setting, m_questionType));
+}
+
+void FreeText::setUpWidget(bool)
+{
+    chooseKeyboard();
+    next()->setVisible(!m_required);
+    if (m_setting == numberSetting)
+        textBox()->setPrompt(m_required
+                                 ? QStringLiteral("Please enter a number here")
+                                 : QStringLiteral("You can simply tap 'Next' to enter zero"));
+    else if (m_setting == emailSetting)
+        textBox()->setPrompt(QStringLiteral("Press here to enter your email"));
+    else if (!m_required)
+        textBox()->setPrompt(QStringLiteral("Tap here to type your answer"));
+    if (!m_required) {
+        // An optional question can be passed: both buttons say so until something is typed.
+        m_done->setText(QStringLiteral("Skip"));
+        setCaption(next(), hasText());
+    }
+    if (hasText())
+        next()->show();
+}
+
+void FreeText::typingLayout()
+{
+    next()->hide();
+    back()->hide();
+    m_done->show();
+}
+
+void FreeText::readingLayout()
+{
+    back()->show();
+    m_done->hide();
+    next()->setVisible(!m_required || hasText());
+}
+
+void FreeText::textChanged()
+{
+    if (!m_required) {
+        setCaption(next(), hasText());
+        return;
+    }
+    next()->setVisible(hasText());
+    m_done->setVisible(isTyping() && !hasText());
+}

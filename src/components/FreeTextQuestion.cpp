@@ -1,0 +1,94 @@
+#include "FreeTextQuestion.h"
+
+#include "valueObjects/AssignField.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+
+FreeTextQuestion::FreeTextQuestion(const QString &name, QObject *parent)
+    : QuestionWidget(name, parent),
+      m_question(new ResizableLabel(QStringLiteral("question"), this)),
+      m_textBox(new TextBoxControl(QStringLiteral("textBox"), this))
+{
+    m_textBox->setMultiline(true);
+    next()->setText(QStringLiteral("Next"));
+    back()->setText(QStringLiteral("Back"));
+    connect(m_textBox, &TextBoxControl::changed, this, &FreeTextQuestion::textBox_changeHandler);
+    connect(m_textBox, &TextBoxControl::accepted, this, &FreeTextQuestion::closeKeyboard);
+    connect(container(), &GroupControl::clicked, this, &FreeTextQuestion::closeKeyboard);
+    if (qGuiApp)
+        connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
+                &FreeTextQuestion::keyboardVisibilityChanged);
+}
+
+void FreeTextQuestion::setQID(qint32 qID)
+{
+    assignField(m_qID, qID, [this] { emit inputsChanged(); });
+}
+void FreeTextQuestion::setQText(const QString &text)
+{
+    assignField(m_qText, text, [this] { emit inputsChanged(); });
+}
+void FreeTextQuestion::setAID(qint32 aID)
+{
+    assignField(m_aID, aID, [this] { emit inputsChanged(); });
+}
+
+void FreeTextQuestion::creationCompleteHandler()
+{
+    m_question->setText(m_qText);
+    const std::optional<AnswerData> stored = backSelected() ? backAnswer() : std::nullopt;
+    if (stored)
+        m_textBox->setText(stored->answerText);
+    setUpWidget(stored.has_value());
+    m_setUp = true;
+    // A fresh showing opens the keyboard on the box; a revisit shows the answer to read first.
+    if (!stored)
+        m_textBox->setFocused(true);
+}
+
+void FreeTextQuestion::resize()
+{
+    if (!m_setUp)
+        return;
+    setTyping(true);
+    typingLayout();
+}
+
+void FreeTextQuestion::normal()
+{
+    if (!m_setUp)
+        return;
+    closeKeyboard();
+    setTyping(false);
+    readingLayout();
+}
+
+void FreeTextQuestion::textBox_changeHandler()
+{
+    if (m_setUp)
+        textChanged();
+}
+
+void FreeTextQuestion::setCaption(ButtonControl *button, bool withText)
+{
+    button->setText(withText ? QStringLiteral("Next") : QStringLiteral("Skip"));
+}
+
+void FreeTextQuestion::setTyping(bool typing)
+{
+    assignField(m_typing, typing, [this] { emit typingChanged(); });
+}
+
+void FreeTextQuestion::keyboardVisibilityChanged()
+{
+    // Only the box on show reacts: the keyboard may close for another page's sake.
+    if (!m_setUp)
+        return;
+    if (QGuiApplication::inputMethod()->isVisible()) {
+        if (m_textBox->hasFocus())
+            resize();
+    } else if (m_typing) {
+        normal();
+    }
+}

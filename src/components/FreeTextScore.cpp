@@ -1,0 +1,79 @@
+#include "FreeTextScore.h"
+
+FreeTextScore::FreeTextScore(QObject *parent)
+    : FreeTextQuestion(QStringLiteral("freeTextScore"), parent),
+      m_scoreOptions(new GroupControl(QStringLiteral("scoreOptions"), this)),
+      m_q(new LabelControl(QStringLiteral("q"), this))
+{
+    m_q->setText(QStringLiteral("How would you describe your comment?"));
+    const char *names[] = {"positive", "neutral", "negative"};
+    const QString captions[] = {QStringLiteral("Positive"), QStringLiteral("Neutral"),
+                                QStringLiteral("Negative")};
+    for (int k = 0; k < 3; ++k) {
+        ButtonControl *option =
+            new ButtonControl(QString::fromLatin1(names[k]), unselectedSkin, this);
+        option->setText(captions[k]);
+        connect(option, &ButtonControl::clicked, this, [this, option] { tagAnswer(option); });
+        m_options[k] = option;
+    }
+}
+
+void FreeTextScore::setUpWidget(bool revisit)
+{
+    setCaption(next(), false);
+    if (revisit) {
+        if (const auto stored = backAnswer())
+            m_aTag = stored->answerTag;
+        emit outputsChanged();
+        highlightTag();
+    }
+    textChanged();
+}
+
+void FreeTextScore::typingLayout()
+{
+    next()->hide();
+    back()->hide();
+    showOptions(true);
+}
+
+void FreeTextScore::readingLayout()
+{
+    next()->show();
+    back()->show();
+}
+
+void FreeTextScore::textChanged()
+{
+    setCaption(next(), hasText());
+    showOptions(hasText());
+}
+
+void FreeTextScore::showOptions(bool shown)
+{
+    // Hidden, they take no room.
+    m_scoreOptions->setVisible(shown);
+    m_scoreOptions->setExpanded(shown);
+}
+
+void FreeTextScore::tagAnswer(ButtonControl *option)
+{
+    m_aTag = option->text();
+    emit outputsChanged();
+    highlightTag();
+    closeKeyboard();
+}
+
+void FreeTextScore::resetGroup()
+{
+    for (ButtonControl *option : m_options)
+        option->setSkin(unselectedSkin);
+}
+
+void FreeTextScore::highlightTag()
+{
+    resetGroup();
+    for (ButtonControl *option : m_options)
+        if (option->text() == m_aTag)
+            option->setSkin(selectedSkin);
+}
