@@ -121,8 +121,12 @@ QString ResponseUploader::appAnswers(const QList<AnswerData> &answers)
 {
     QStringList parts;
     parts.reserve(answers.size());
-    for (const AnswerData &answer : answers)
+    for (AnswerData answer : answers) {
+        // "#" separates the answers here, so one inside a text or tag would split an answer.
+        answer.answerText.remove(u'#');
+        answer.answerTag.remove(u'#');
         parts << answer.toString();
+    }
     return parts.join(u'#');
 }
 

@@ -112,6 +112,9 @@ private slots:
                                                  QStringLiteral("Tea & cake + \"more\""),
                                                  QStringLiteral("public")),
                                       AnswerData(1011, 5041, QString(), QString())};
+        const QList<AnswerSlot> withHash{
+            AnswerData(1010, 5040, QStringLiteral("Room #12"), QStringLiteral("tag#1")),
+            AnswerData(1011, 5041, QStringLiteral("ok"), QStringLiteral(""))};
         const QByteArray uuidPart = "&uuid=6F9619FF-8B86-D011-B42D-000000000001";
         const QByteArray defaults =
             "&demographicData=Did+not+answer%2CDid+not+answer%2CDid+not+answer%2CDid+not+answer";
@@ -144,6 +147,17 @@ private slots:
             << "responses=%5B%7B%22answer_id%22%3A5040%2C%22text%22%3A%22Tea+%26+cake+%2B+"
                "%5C%22more%5C%22%22%2C%22status%22%3A%22public%22%7D%2C%7B%22answer_id%22%3A5041"
                "%2C%22text%22%3Anull%2C%22status%22%3Anull%7D%5D&" +
+                   header + uuidPart;
+        // "#" separates the wizard form's answers, so one typed inside an answer is dropped
+        // there; the survey form sends the answer as it was recorded.
+        QTest::newRow("wizard, # in a text and a tag")
+            << int(ResponseUploader::Form::Wizard) << withHash << std::optional<DemographicData>()
+            << "appanswers=1010%2C5040%2CRoom+12%2Ctag1%231011%2C5041%2Cok%2C&" + header;
+        QTest::newRow("survey, # in a text and a tag")
+            << int(ResponseUploader::Form::Survey) << withHash << std::optional<DemographicData>()
+            << "responses=%5B%7B%22answer_id%22%3A5040%2C%22text%22%3A%22Room+%2312%22%2C%22"
+               "status%22%3A%22tag%231%22%7D%2C%7B%22answer_id%22%3A5041%2C%22text%22%3A%22ok%22"
+               "%2C%22status%22%3A%22%22%7D%5D&" +
                    header + uuidPart;
     }
 
