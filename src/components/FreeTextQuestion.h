@@ -22,17 +22,19 @@ class FreeTextQuestion : public QuestionWidget
     Q_PROPERTY(QString qText READ qText WRITE setQText NOTIFY inputsChanged)
     Q_PROPERTY(qint32 aID READ aID WRITE setAID NOTIFY inputsChanged)
     Q_PROPERTY(bool typing READ isTyping NOTIFY typingChanged)
+    Q_PROPERTY(int typingBoxHeight READ typingBoxHeight CONSTANT)
     Q_PROPERTY(ResizableLabel *question READ question CONSTANT)
     Q_PROPERTY(TextBoxControl *textBox READ textBox CONSTANT)
 
 public:
     // The height of the box in the typing layout.
-    static constexpr int typingBoxHeight = 100;
+    static constexpr int typingHeight = 100;
 
     qint32 qID() const { return m_qID; }
     QString qText() const { return m_qText; }
     qint32 aID() const { return m_aID; }
     bool isTyping() const { return m_typing; }
+    int typingBoxHeight() const { return typingHeight; }
     ResizableLabel *question() const { return m_question; }
     TextBoxControl *textBox() const { return m_textBox; }
 
