@@ -305,7 +305,7 @@ private slots:
         QCOMPARE(pointIds({}).size(), 14);
         QCOMPARE(pointIds("14,"), (QSet<int>{14, 13, 3, 1}));
         QCOMPARE(pointIds("9,12,"), (QSet<int>{9, 12, 2}));
-        QCOMPARE(projectIds({}).size(), 11);
+        QCOMPARE(projectIds({}).size(), 12);
         // Point 9 offers the friends-and-family project, point 12 two; their parent 2 none.
         QCOMPARE(projectIds("9,12,"), (QSet<int>{102, 106, 107}));
         // Point 13 has no project of its own: its parent 3 links 101, 104 and 108, and it

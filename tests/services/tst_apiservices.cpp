@@ -249,8 +249,8 @@ private slots:
         QCOMPARE(names, (QStringList{"Choices, lists and scales", "Friends and family test",
                                      "Patient experience", "Question type check", "Quick feedback",
                                      "Reception kiosk", "Visitor registration",
-                                     "Ward cleanliness audit"}));
-        QCOMPARE(rowsIn(QStringLiteral("Project")), 11);
+                                     "Ward cleanliness audit", "Words, pictures and dates"}));
+        QCOMPARE(rowsIn(QStringLiteral("Project")), 12);
         const ProjectPackagePtr package = SQLiteFunctions::readProjectQuestions(101, db);
         QVERIFY(package);
         QCOMPARE(package->questionArray().size(), 14);
