@@ -1,0 +1,47 @@
+#pragma once
+
+#include "components/controls/Control.h"
+
+#include <QColor>
+#include <QString>
+
+// One answer tile of a picture question: a bordered box with a picture (`imageSource`, a file
+// URL, empty while there is no picture) and the caption `label` under it. The background of
+// its frame (`border`) marks the chosen tile. tap() is what a touch does.
+class PictureAnswer : public Control
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Tiles belong to their picture question")
+    Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY labelChanged)
+    Q_PROPERTY(QString imageSource READ imageSource WRITE setImageSource NOTIFY imageSourceChanged)
+    Q_PROPERTY(QColor border READ border WRITE setBorder NOTIFY borderChanged)
+
+public:
+    static inline const QColor chosenColour = QColor(0xFF, 0xF8, 0x5E);
+    static inline const QColor plainColour = QColor(Qt::white);
+
+    explicit PictureAnswer(const QString &name, QObject *parent = nullptr);
+
+    QString label() const { return m_label; }
+    QString imageSource() const { return m_imageSource; }
+    // The background colour of the tile's frame.
+    QColor border() const { return m_border; }
+
+    void setLabel(const QString &label);
+    void setImageSource(const QString &source);
+    void setBorder(const QColor &colour);
+
+    Q_INVOKABLE void tap();
+
+signals:
+    void clicked();
+    void labelChanged();
+    void imageSourceChanged();
+    void borderChanged();
+
+private:
+    QString m_label = QStringLiteral("");
+    QString m_imageSource = QStringLiteral("");
+    QColor m_border = plainColour;
+};
