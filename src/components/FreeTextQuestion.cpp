@@ -16,9 +16,16 @@ FreeTextQuestion::FreeTextQuestion(const QString &name, QObject *parent)
     connect(m_textBox, &TextBoxControl::changed, this, &FreeTextQuestion::textBox_changeHandler);
     connect(m_textBox, &TextBoxControl::accepted, this, &FreeTextQuestion::closeKeyboard);
     connect(container(), &GroupControl::clicked, this, &FreeTextQuestion::closeKeyboard);
-    if (qGuiApp)
+    if (qGuiApp) {
         connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
                 &FreeTextQuestion::keyboardVisibilityChanged);
+        // The keyboard may open a moment before the box reports its focus.
+        connect(m_textBox, &TextBoxControl::focusedChanged, this, [this] {
+            if (m_setUp && !m_typing && m_textBox->hasFocus() &&
+                QGuiApplication::inputMethod()->isVisible())
+                resize();
+        });
+    }
 }
 
 void FreeTextQuestion::setQID(qint32 qID)

@@ -11,6 +11,7 @@
 #include "components/ListQuestionOne.h"
 #include "components/MultiChoiceMulti.h"
 #include "components/MultiChoiceOne.h"
+#include "components/PictureQuestion.h"
 #include "components/Slider.h"
 
 namespace QuestionWidgets {
@@ -47,6 +48,8 @@ QuestionWidget *create(const QString &widgetClass, QObject *parent)
         return new FreeTextConfirm(parent);
     if (widgetClass == QLatin1String("DateTime"))
         return new DateTime(parent);
+    if (widgetClass == QLatin1String("PictureQuestion"))
+        return new PictureQuestion(parent);
     return nullptr;
 }
 

@@ -388,6 +388,7 @@ void SurveyHome::loadQuestion()
         context.backSelected = m_backSelected;
         context.recorded = m_i < m_answers.size() ? m_answers.at(m_i) : AnswerSlot();
         context.recordedSkip = m_i < m_skipArray.size() ? m_skipArray.at(m_i) : 0;
+        widget->clock = clock;
         row.fill(widget, context);
         if (row.placed)
             row.placed(widget);

@@ -19,11 +19,6 @@ namespace {
 // The widgets not built yet; their rows are expected to fail. When a widget lands in
 // QuestionWidgets::create, take its class off this list: its rows must then pass.
 const QSet<QString> notBuiltYet = {
-    QStringLiteral("FreeText"),
-    QStringLiteral("FreeTextScore"),
-    QStringLiteral("FreeTextConfirm"),
-    QStringLiteral("PictureQuestion"),
-    QStringLiteral("DateTime"),
 };
 
 // A question of the keyword with three options and a recorded answer, shown as a revisit with

@@ -1,0 +1,69 @@
+import QtQuick
+import Pollen
+
+// One picture tile: a bordered box whose background marks the chosen tile, the picture fitted
+// inside and the caption `a` under it. A tap goes to the tile. The picture is read from its
+// file each time (no image cache, so a re-downloaded picture shows at once), decoded at the
+// size it is shown, and only set when there is one.
+// Usage:
+//   PictureAnswerView { control: widget.one; width: 240; height: 220 }
+Rectangle {
+    id: tile
+
+    required property PictureAnswer control
+    property int pixelSize: Theme.fontLarge
+
+    objectName: control.name
+    visible: control.visible
+    enabled: control.enabled
+    opacity: control.opacity
+    color: control.border
+    radius: Theme.radius
+    border.color: Theme.frame
+    border.width: 2
+
+    Accessible.role: Accessible.Button
+    Accessible.name: control.label
+    Accessible.onPressAction: tile.control.tap()
+
+    Image {
+        id: picture
+        objectName: tile.control.name + "Image"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: caption.top
+        anchors.margins: Theme.spacing
+        source: tile.control.imageSource
+        cache: false
+        asynchronous: false
+        fillMode: Image.PreserveAspectFit
+        sourceSize.width: Math.max(1, Math.round(width))
+        sourceSize.height: Math.max(1, Math.round(height))
+    }
+
+    Text {
+        id: caption
+        objectName: "a"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: Theme.spacingSmall
+        height: Math.max(Theme.minTouch * 0.75, implicitHeight)
+        text: tile.control.label
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+        font.family: Fonts.RobotoBold
+        font.pixelSize: tile.pixelSize
+        color: Theme.ink
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: tile.control.tap()
+    }
+}

@@ -1,0 +1,412 @@
+// The views of the free-text, picture and date-and-time widgets, drawn offscreen in a window
+// laid out as the app's is (the content ends above the on-screen keyboard while it is open),
+// with the real keyboard. Taps and typing go through the drawn items; screenshots go to
+// <build dir>/screenshots.
+#include "components/DateTime.h"
+#include "components/FreeText.h"
+#include "components/FreeTextConfirm.h"
+#include "components/FreeTextScore.h"
+#include "components/PictureQuestion.h"
+#include "components/QuestionWidgets.h"
+#include "FindItem.h"
+#include "QmlWarnings.h"
+#include "TempStorage.h"
+
+#include <memory>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QInputMethod>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(PollenPlugin)
+
+namespace {
+
+// The app window's arrangement in small: the content above the keyboard, the keyboard over it.
+const QByteArray windowQml = R"(
+import QtQuick
+import QtQuick.VirtualKeyboard
+Item {
+    id: root
+    function show(url, widget) { loader.setSource(url, { widget: widget }); }
+    Item {
+        id: content
+        objectName: "content"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: panel.active ? panel.y : root.height
+        focus: true
+        Loader { id: loader; objectName: "loader"; anchors.fill: parent }
+    }
+    InputPanel {
+        id: panel
+        objectName: "inputPanel"
+        z: 99
+        width: root.width
+        y: active ? root.height - height : root.height
+    }
+}
+)";
+
+QString screenshotPath(const QString &name)
+{
+    QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
+    dir.mkpath(QStringLiteral("."));
+    return dir.absoluteFilePath(name + QStringLiteral(".png"));
+}
+
+// A picture file of a plain colour with a mark, as a downloaded picture would be.
+void drawPicture(const QString &path, QColor colour, const char *format)
+{
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter painter(&image);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QPoint(160, 120), 70, 70);
+    painter.end();
+    QVERIFY(image.save(path, format));
+}
+
+} // namespace
+
+class TestTextPictureDateViews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void freeTextTypesAboveTheKeyboard();
+    void numberBoxEndsOnEnter();
+    void confirmOffersSharing();
+    void scoreOptions();
+    void dateTimeColumnsFollowTheSpinner();
+    void pictureTiles_data();
+    void pictureTiles();
+    void dateTimeSizes_data();
+    void dateTimeSizes();
+
+private:
+    bool show(QObject *widget, const QString &widgetClass, QSize size = QSize(1024, 768));
+    QQuickItem *item(const QString &name) const;
+    bool tap(const QString &name);
+    bool keyboardOpen() const;
+    void typeText(const QString &text);
+    void screenshot(const QString &name);
+    // The drawn box of a free-text widget lies wholly above the keyboard.
+    bool boxAboveKeyboard() const;
+
+    std::unique_ptr<TempStorage> m_storage;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QObject> m_widget;
+    QQuickItem *m_root = nullptr;
+};
+
+void TestTextPictureDateViews::init()
+{
+    failOnQmlWarnings();
+    m_storage = std::make_unique<TempStorage>();
+}
+
+void TestTextPictureDateViews::cleanup()
+{
+    // The keyboard is the application's: it is closed before the next window opens.
+    QGuiApplication::inputMethod()->hide();
+    QTRY_VERIFY(!QGuiApplication::inputMethod()->isVisible());
+    m_window.reset();
+    m_engine.reset();
+    m_widget.reset();
+    m_storage.reset();
+}
+
+bool TestTextPictureDateViews::show(QObject *widget, const QString &widgetClass, QSize size)
+{
+    m_widget.reset(widget);
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(size);
+    QQmlComponent component(m_engine.get());
+    component.setData(windowQml, QUrl(QStringLiteral("qrc:/test/Window.qml")));
+    m_root = qobject_cast<QQuickItem *>(component.create());
+    if (!m_root) {
+        qWarning() << component.errorString();
+        return false;
+    }
+    m_root->setParentItem(m_window->contentItem());
+    m_root->setParent(m_window->contentItem());
+    m_root->setSize(size);
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        return false;
+    QMetaObject::invokeMethod(m_root, "show",
+                              Q_ARG(QVariant, QuestionWidgets::viewUrl(widgetClass)),
+                              Q_ARG(QVariant, QVariant::fromValue(widget)));
+    return item(QStringLiteral("container")) != nullptr;
+}
+
+QQuickItem *TestTextPictureDateViews::item(const QString &name) const
+{
+    return findItem(m_root, name);
+}
+
+bool TestTextPictureDateViews::tap(const QString &name)
+{
+    QQuickItem *target = item(name);
+    if (!target || !target->isVisible())
+        return false;
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
+    return true;
+}
+
+bool TestTextPictureDateViews::keyboardOpen() const
+{
+    QQuickItem *panel = item(QStringLiteral("inputPanel"));
+    return QGuiApplication::inputMethod()->isVisible() && panel &&
+           panel->property("active").toBool() && panel->y() < m_window->height();
+}
+
+void TestTextPictureDateViews::typeText(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(m_window.get(), c.toLatin1());
+}
+
+void TestTextPictureDateViews::screenshot(const QString &name)
+{
+    QTest::qWait(50); // let the keyboard finish sliding
+    const QImage image = m_window->grabWindow();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(screenshotPath(name)));
+}
+
+bool TestTextPictureDateViews::boxAboveKeyboard() const
+{
+    QQuickItem *box = item(QStringLiteral("textBox"));
+    QQuickItem *panel = item(QStringLiteral("inputPanel"));
+    if (!box || !panel || !box->isVisible())
+        return false;
+    const QRectF onScreen = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+    return onScreen.height() > 40 && onScreen.bottom() <= panel->y() + 0.5 && onScreen.top() >= 0;
+}
+
+void TestTextPictureDateViews::freeTextTypesAboveTheKeyboard()
+{
+    auto *widget = new FreeText;
+    widget->setQID(1);
+    widget->setQText(QStringLiteral("What went well during your visit?"));
+    widget->setQuestionType(QStringLiteral("freeText"));
+    widget->setRequired(false);
+    widget->setUp();
+    QVERIFY(show(widget, QStringLiteral("FreeText")));
+
+    // A fresh showing takes the focus and the keyboard opens: the typing layout, above it.
+    QTRY_VERIFY(keyboardOpen());
+    QTRY_VERIFY(widget->isTyping());
+    QTRY_VERIFY(boxAboveKeyboard());
+    QVERIFY(item(QStringLiteral("done"))->isVisible());
+    QVERIFY(!item(QStringLiteral("back"))->isVisible());
+    typeText(QStringLiteral("Kind nurses"));
+    QCOMPARE(widget->textBox()->text(), QStringLiteral("Kind nurses"));
+    QCOMPARE(widget->next()->text(), QStringLiteral("Next"));
+    screenshot(QStringLiteral("freetext-typing-1024x768"));
+
+    // A tap beside the box (on the question) closes the keyboard and returns to reading.
+    QVERIFY(tap(QStringLiteral("question")));
+    QTRY_VERIFY(!keyboardOpen());
+    QTRY_VERIFY(!widget->isTyping());
+    QVERIFY(item(QStringLiteral("back"))->isVisible());
+    QVERIFY(item(QStringLiteral("next"))->isVisible());
+    QVERIFY(!item(QStringLiteral("done"))->isVisible());
+    screenshot(QStringLiteral("freetext-reading-1024x768"));
+
+    // Tapping the box opens the keyboard again; Done closes it.
+    QVERIFY(tap(QStringLiteral("textBox")));
+    QTRY_VERIFY(widget->isTyping());
+    QVERIFY(tap(QStringLiteral("done")));
+    QTRY_VERIFY(!keyboardOpen());
+    QVERIFY(!widget->isTyping());
+}
+
+void TestTextPictureDateViews::numberBoxEndsOnEnter()
+{
+    auto *widget = new FreeText;
+    widget->setQText(QStringLiteral("How many times have you visited us this year?"));
+    widget->setQuestionType(QStringLiteral("n"));
+    widget->setSetting(QStringLiteral("number"));
+    widget->setRequired(false);
+    widget->setUp();
+    QVERIFY(show(widget, QStringLiteral("FreeText")));
+    QTRY_VERIFY(widget->isTyping());
+    QQuickItem *area = item(QStringLiteral("textBoxArea"));
+    QVERIFY(area);
+    QVERIFY(area->property("inputMethodHints").toInt() & Qt::ImhDigitsOnly);
+    typeText(QStringLiteral("12,5"));
+    QCOMPARE(widget->textBox()->text(), QStringLiteral("12.5"));
+    QCOMPARE(area->property("text").toString(), QStringLiteral("12.5"));
+    screenshot(QStringLiteral("freetext-number-typing-1024x768"));
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTRY_VERIFY(!widget->isTyping());
+    QCOMPARE(widget->textBox()->text(), QStringLiteral("12.5")); // no line break added
+}
+
+void TestTextPictureDateViews::confirmOffersSharing()
+{
+    auto *widget = new FreeTextConfirm;
+    widget->setQText(QStringLiteral("Is there anything we could do better?"));
+    widget->setRequired(false);
+    widget->setUp();
+    QVERIFY(show(widget, QStringLiteral("FreeTextConfirm")));
+    QTRY_VERIFY(widget->isTyping());
+    QVERIFY(!item(QStringLiteral("scoreGroup"))->isVisible());
+    typeText(QStringLiteral("More chairs in the waiting room"));
+    QTRY_VERIFY(item(QStringLiteral("positive"))->isVisible());
+    QTRY_VERIFY(boxAboveKeyboard());
+    screenshot(QStringLiteral("freetextconfirm-typing-1024x768"));
+    QVERIFY(tap(QStringLiteral("positive")));
+    QCOMPARE(widget->aTag(), QStringLiteral("public"));
+    QTRY_VERIFY(!keyboardOpen());
+    QTRY_VERIFY(!widget->isTyping());
+    screenshot(QStringLiteral("freetextconfirm-reading-1024x768"));
+}
+
+void TestTextPictureDateViews::scoreOptions()
+{
+    auto *widget = new FreeTextScore;
+    widget->setQText(QStringLiteral("Tell us about the food and drink"));
+    widget->setUp();
+    QVERIFY(show(widget, QStringLiteral("FreeTextScore")));
+    QTRY_VERIFY(widget->isTyping());
+    typeText(QStringLiteral("Cold tea"));
+    QTRY_VERIFY(item(QStringLiteral("negative"))->isVisible());
+    QTRY_VERIFY(boxAboveKeyboard());
+    screenshot(QStringLiteral("freetextscore-typing-1024x768"));
+    QVERIFY(tap(QStringLiteral("negative")));
+    QCOMPARE(widget->aTag(), QStringLiteral("Negative"));
+    QTRY_VERIFY(!widget->isTyping());
+    QVERIFY(item(QStringLiteral("next"))->isVisible());
+    screenshot(QStringLiteral("freetextscore-reading-1024x768"));
+}
+
+void TestTextPictureDateViews::dateTimeColumnsFollowTheSpinner()
+{
+    auto *widget = new DateTime;
+    widget->clock = [] { return QDateTime(QDate(2023, 1, 31), QTime(9, 5)); };
+    widget->setSetting(QStringLiteral("date"));
+    widget->setQText(QStringLiteral("What was the date of your appointment?"));
+    widget->setUp();
+    QVERIFY(show(widget, QStringLiteral("DateTime")));
+    QQuickItem *day = item(QStringLiteral("dayColumn"));
+    QQuickItem *month = item(QStringLiteral("monthColumn"));
+    QQuickItem *year = item(QStringLiteral("yearColumn"));
+    QVERIFY(day && month && year);
+    QVERIFY(!item(QStringLiteral("hourColumn"))->isVisible());
+    QCOMPARE(day->property("currentIndex").toInt(), 30);
+    QCOMPARE(year->property("currentIndex").toInt(), 2023 - 1900);
+    QCOMPARE(item(QStringLiteral("day"))->property("visible").toBool(), true);
+    widget->dateSpinner()->setMonth(2);
+    QCOMPARE(day->property("count").toInt(), 28);
+    QCOMPARE(day->property("currentIndex").toInt(), 27);
+    QCOMPARE(month->property("currentIndex").toInt(), 1);
+    QCOMPARE(widget->answerText(), QStringLiteral("28-02-2023"));
+    screenshot(QStringLiteral("datetime-date-1024x768"));
+    QVERIFY(tap(QStringLiteral("now")));
+    QCOMPARE(widget->answerText(), QStringLiteral("31-01-2023"));
+    QTRY_COMPARE(day->property("currentIndex").toInt(), 30);
+}
+
+void TestTextPictureDateViews::pictureTiles_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1280x800") << QSize(1280, 800);
+    QTest::newRow("800x1280") << QSize(800, 1280);
+    QTest::newRow("1024x600") << QSize(1024, 600);
+}
+
+void TestTextPictureDateViews::pictureTiles()
+{
+    QFETCH(QSize, size);
+    drawPicture(m_storage->filePath(QStringLiteral("12.png")), QColor(0x2e, 0x8b, 0x57), "PNG");
+    drawPicture(m_storage->filePath(QStringLiteral("121.jpg")), QColor(0x0f, 0x5e, 0x73), "JPG");
+    drawPicture(m_storage->filePath(QStringLiteral("122.png")), QColor(0xc6, 0x28, 0x28), "PNG");
+    // No picture for the third answer: its place stays empty, without a warning.
+    auto *widget = new PictureQuestion;
+    widget->setQID(12);
+    widget->setQuestionLabel(QStringLiteral("Which picture shows how you feel today?"));
+    const QStringList labels = {QStringLiteral("Happy"), QStringLiteral("So-so"),
+                                QStringLiteral("Unhappy")};
+    for (int k = 0; k < labels.size(); ++k) {
+        const QByteArray prefix = "btn" + QByteArray::number(k + 1);
+        widget->setProperty(prefix + "ID", 121 + k);
+        widget->setProperty(prefix + "Label", labels.at(k));
+    }
+    widget->setUp();
+    QVERIFY(show(widget, QStringLiteral("PictureQuestion"), size));
+    QVERIFY(item(QStringLiteral("image"))->isVisible());
+    QVERIFY(item(QStringLiteral("three"))->isVisible());
+    QVERIFY(!item(QStringLiteral("four"))->isVisible());
+    QVERIFY(item(QStringLiteral("oneImage"))->property("source").toString().endsWith(u"121.jpg"));
+    QVERIFY(item(QStringLiteral("threeImage"))->property("source").toString().isEmpty());
+    QCOMPARE(item(QStringLiteral("oneImage"))->property("cache").toBool(), false);
+    // Tiles are big enough to touch, and lie inside the window.
+    for (const char *name : {"one", "two", "three"}) {
+        QQuickItem *tile = item(QString::fromLatin1(name));
+        const QRectF onScreen = tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()));
+        QVERIFY2(onScreen.width() >= 48 && onScreen.height() >= 48, name);
+        QVERIFY2(QRectF(QPointF(0, 0), QSizeF(size)).contains(onScreen), name);
+    }
+    screenshot(QStringLiteral("picture-fresh-%1x%2").arg(size.width()).arg(size.height()));
+    QVERIFY(tap(QStringLiteral("two")));
+    QCOMPARE(widget->aID(), 122);
+    QVERIFY(item(QStringLiteral("next"))->isVisible());
+    QCOMPARE(item(QStringLiteral("one"))->opacity(), 0.3);
+    screenshot(QStringLiteral("picture-chosen-%1x%2").arg(size.width()).arg(size.height()));
+}
+
+void TestTextPictureDateViews::dateTimeSizes_data()
+{
+    pictureTiles_data();
+}
+
+void TestTextPictureDateViews::dateTimeSizes()
+{
+    QFETCH(QSize, size);
+    auto *widget = new DateTime;
+    widget->clock = [] { return QDateTime(QDate(2015, 3, 1), QTime(0, 20)); };
+    widget->setSetting(QStringLiteral("dateAndTime"));
+    widget->setQText(QStringLiteral("When did a nurse last see you?"));
+    widget->setUp();
+    QVERIFY(show(widget, QStringLiteral("DateTime"), size));
+    const QRectF window(QPointF(0, 0), QSizeF(size));
+    for (const char *name : {"dayColumn", "yearColumn", "minuteColumn", "now", "next"}) {
+        QQuickItem *part = item(QString::fromLatin1(name));
+        QVERIFY2(part && part->isVisible(), name);
+        const QRectF onScreen = part->mapRectToScene(QRectF(0, 0, part->width(), part->height()));
+        QVERIFY2(window.contains(onScreen), name);
+    }
+    QCOMPARE(widget->answerText(), QStringLiteral("01-03-2015 00:20"));
+    screenshot(QStringLiteral("datetime-both-%1x%2").arg(size.width()).arg(size.height()));
+}
+
+int main(int argc, char *argv[])
+{
+    // As the app does: the on-screen keyboard is chosen before the application object exists.
+    qputenv("QT_IM_MODULE", QByteArrayLiteral("qtvirtualkeyboard"));
+    QGuiApplication app(argc, argv);
+    TestTextPictureDateViews test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_textpicturedateviews.moc"
