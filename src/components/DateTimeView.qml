@@ -23,8 +23,8 @@ Item {
     // One column of the spinner.
     component SpinnerColumn: Tumbler {
         id: column
-        // Called with the value of the item at rest.
-        property var commit: function(value) {}
+        // The value of the item at rest, after the respondent turned the column.
+        signal committed(int value)
         property int first: 0
         property int value: 0
         property int digits: 2
@@ -46,7 +46,7 @@ Item {
         Component.onCompleted: follow()
         onMovingChanged: {
             if (!moving)
-                column.commit(column.currentIndex + column.first);
+                column.committed(column.currentIndex + column.first);
         }
         delegate: Component {
             Text {
@@ -118,7 +118,7 @@ Item {
                             model: view.spinner.daysInMonth
                             first: 1
                             value: view.spinner.day
-                            commit: function(value) { view.spinner.setDay(value); }
+                            onCommitted: (value) => view.spinner.setDay(value)
                         }
                     }
                     Column {
@@ -130,7 +130,7 @@ Item {
                             model: 12
                             first: 1
                             value: view.spinner.month
-                            commit: function(value) { view.spinner.setMonth(value); }
+                            onCommitted: (value) => view.spinner.setMonth(value)
                         }
                     }
                     Column {
@@ -143,7 +143,7 @@ Item {
                             first: view.spinner.minimumYear
                             digits: 4
                             value: view.spinner.year
-                            commit: function(value) { view.spinner.setYear(value); }
+                            onCommitted: (value) => view.spinner.setYear(value)
                         }
                     }
                 }
@@ -160,7 +160,7 @@ Item {
                             width: Math.max(Theme.minTouch * 1.5, 90 * view.unit)
                             model: 24
                             value: view.spinner.hour
-                            commit: function(value) { view.spinner.setHour(value); }
+                            onCommitted: (value) => view.spinner.setHour(value)
                         }
                     }
                     Column {
@@ -171,7 +171,7 @@ Item {
                             width: Math.max(Theme.minTouch * 1.5, 90 * view.unit)
                             model: 60
                             value: view.spinner.minute
-                            commit: function(value) { view.spinner.setMinute(value); }
+                            onCommitted: (value) => view.spinner.setMinute(value)
                         }
                     }
                 }

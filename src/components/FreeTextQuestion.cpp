@@ -5,6 +5,18 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 
+namespace {
+
+// The platform's input method, when there is a GUI application (tests may run without one).
+QInputMethod *inputMethod()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+               ? QGuiApplication::inputMethod()
+               : nullptr;
+}
+
+} // namespace
+
 FreeTextQuestion::FreeTextQuestion(const QString &name, QObject *parent)
     : QuestionWidget(name, parent),
       m_question(new ResizableLabel(QStringLiteral("question"), this)),
@@ -16,13 +28,12 @@ FreeTextQuestion::FreeTextQuestion(const QString &name, QObject *parent)
     connect(m_textBox, &TextBoxControl::changed, this, &FreeTextQuestion::textBox_changeHandler);
     connect(m_textBox, &TextBoxControl::accepted, this, &FreeTextQuestion::closeKeyboard);
     connect(container(), &GroupControl::clicked, this, &FreeTextQuestion::closeKeyboard);
-    if (qGuiApp) {
-        connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
+    if (QInputMethod *keyboard = inputMethod()) {
+        connect(keyboard, &QInputMethod::visibleChanged, this,
                 &FreeTextQuestion::keyboardVisibilityChanged);
         // The keyboard may open a moment before the box reports its focus.
-        connect(m_textBox, &TextBoxControl::focusedChanged, this, [this] {
-            if (m_setUp && !m_typing && m_textBox->hasFocus() &&
-                QGuiApplication::inputMethod()->isVisible())
+        connect(m_textBox, &TextBoxControl::focusedChanged, this, [this, keyboard] {
+            if (m_setUp && !m_typing && m_textBox->hasFocus() && keyboard->isVisible())
                 resize();
         });
     }
@@ -92,7 +103,8 @@ void FreeTextQuestion::keyboardVisibilityChanged()
     // Only the box on show reacts: the keyboard may close for another page's sake.
     if (!m_setUp)
         return;
-    if (QGuiApplication::inputMethod()->isVisible()) {
+    QInputMethod *keyboard = inputMethod();
+    if (keyboard && keyboard->isVisible()) {
         if (m_textBox->hasFocus())
             resize();
     } else if (m_typing) {

@@ -2,7 +2,6 @@
 
 #include "components/controls/Control.h"
 
-#include <QColor>
 #include <QString>
 
 // One answer tile of a picture question: a bordered box with a picture (`imageSource`, a file
@@ -15,22 +14,22 @@ class PictureAnswer : public Control
     QML_UNCREATABLE("Tiles belong to their picture question")
     Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY labelChanged)
     Q_PROPERTY(QString imageSource READ imageSource WRITE setImageSource NOTIFY imageSourceChanged)
-    Q_PROPERTY(QColor border READ border WRITE setBorder NOTIFY borderChanged)
+    // The background colour of the tile's frame, as a colour name.
+    Q_PROPERTY(QString border READ border WRITE setBorder NOTIFY borderChanged)
 
 public:
-    static inline const QColor chosenColour = QColor(0xFF, 0xF8, 0x5E);
-    static inline const QColor plainColour = QColor(Qt::white);
+    static inline const QString chosenColour = QStringLiteral("#fff85e");
+    static inline const QString plainColour = QStringLiteral("#ffffff");
 
     explicit PictureAnswer(const QString &name, QObject *parent = nullptr);
 
     QString label() const { return m_label; }
     QString imageSource() const { return m_imageSource; }
-    // The background colour of the tile's frame.
-    QColor border() const { return m_border; }
+    QString border() const { return m_border; }
 
     void setLabel(const QString &label);
     void setImageSource(const QString &source);
-    void setBorder(const QColor &colour);
+    void setBorder(const QString &colour);
 
     Q_INVOKABLE void tap();
 
@@ -43,5 +42,5 @@ signals:
 private:
     QString m_label = QStringLiteral("");
     QString m_imageSource = QStringLiteral("");
-    QColor m_border = plainColour;
+    QString m_border = plainColour;
 };

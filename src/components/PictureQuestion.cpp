@@ -20,7 +20,7 @@ void PictureAnswer::setImageSource(const QString &source)
 {
     assignField(m_imageSource, source, [this] { emit imageSourceChanged(); });
 }
-void PictureAnswer::setBorder(const QColor &colour)
+void PictureAnswer::setBorder(const QString &colour)
 {
     assignField(m_border, colour, [this] { emit borderChanged(); });
 }
