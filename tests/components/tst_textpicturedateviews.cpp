@@ -8,9 +8,8 @@
 #include "components/FreeTextScore.h"
 #include "components/PictureQuestion.h"
 #include "components/QuestionWidgets.h"
-#include "FindItem.h"
-#include "QmlWarnings.h"
 #include "TempStorage.h"
+#include "ViewHarness.h"
 
 #include <memory>
 #include <QDir>
@@ -56,13 +55,6 @@ Item {
 }
 )";
 
-QString screenshotPath(const QString &name)
-{
-    QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
-    dir.mkpath(QStringLiteral("."));
-    return dir.absoluteFilePath(name + QStringLiteral(".png"));
-}
-
 // A picture file of a plain colour with a mark, as a downloaded picture would be.
 void drawPicture(const QString &path, QColor colour, const char *format)
 {
@@ -105,15 +97,14 @@ private:
     bool boxAboveKeyboard() const;
 
     std::unique_ptr<TempStorage> m_storage;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QObject> m_widget;
+    std::unique_ptr<ViewHarness> m_view;
+    QQuickWindow *m_window = nullptr;
     QQuickItem *m_root = nullptr;
 };
 
 void TestTextPictureDateViews::init()
 {
-    failOnQmlWarnings();
     m_storage = std::make_unique<TempStorage>();
 }
 
@@ -122,8 +113,8 @@ void TestTextPictureDateViews::cleanup()
     // The keyboard is the application's: it is closed before the next window opens.
     QGuiApplication::inputMethod()->hide();
     QTRY_VERIFY(!QGuiApplication::inputMethod()->isVisible());
-    m_window.reset();
-    m_engine.reset();
+    m_view.reset();
+    m_window = nullptr;
     m_widget.reset();
     m_storage.reset();
 }
@@ -131,11 +122,9 @@ void TestTextPictureDateViews::cleanup()
 bool TestTextPictureDateViews::show(QObject *widget, const QString &widgetClass, QSize size)
 {
     m_widget.reset(widget);
-    m_engine = std::make_unique<QQmlEngine>();
-    m_engine->addImportPath(QStringLiteral("qrc:/"));
-    m_window = std::make_unique<QQuickWindow>();
-    m_window->resize(size);
-    QQmlComponent component(m_engine.get());
+    m_view = std::make_unique<ViewHarness>(size);
+    m_window = &m_view->window();
+    QQmlComponent component(&m_view->engine());
     component.setData(windowQml, QUrl(QStringLiteral("qrc:/test/Window.qml")));
     m_root = qobject_cast<QQuickItem *>(component.create());
     if (!m_root) {
@@ -146,7 +135,7 @@ bool TestTextPictureDateViews::show(QObject *widget, const QString &widgetClass,
     m_root->setParent(m_window->contentItem());
     m_root->setSize(size);
     m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window.get()))
+    if (!QTest::qWaitForWindowExposed(m_window))
         return false;
     QMetaObject::invokeMethod(m_root, "show",
                               Q_ARG(QVariant, QuestionWidgets::viewUrl(widgetClass)),
@@ -156,17 +145,12 @@ bool TestTextPictureDateViews::show(QObject *widget, const QString &widgetClass,
 
 QQuickItem *TestTextPictureDateViews::item(const QString &name) const
 {
-    return findItem(m_root, name);
+    return ViewHarness::find(m_root, name);
 }
 
 bool TestTextPictureDateViews::tap(const QString &name)
 {
-    QQuickItem *target = item(name);
-    if (!target || !target->isVisible())
-        return false;
-    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
-    return true;
+    return m_view->tap(item(name));
 }
 
 bool TestTextPictureDateViews::keyboardOpen() const
@@ -179,15 +163,13 @@ bool TestTextPictureDateViews::keyboardOpen() const
 void TestTextPictureDateViews::typeText(const QString &text)
 {
     for (const QChar c : text)
-        QTest::keyClick(m_window.get(), c.toLatin1());
+        QTest::keyClick(m_window, c.toLatin1());
 }
 
 void TestTextPictureDateViews::screenshot(const QString &name)
 {
     QTest::qWait(50); // let the keyboard finish sliding
-    const QImage image = m_window->grabWindow();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(screenshotPath(name)));
+    QVERIFY(m_view->screenshot(name + QStringLiteral(".png")));
 }
 
 bool TestTextPictureDateViews::boxAboveKeyboard() const
@@ -255,7 +237,7 @@ void TestTextPictureDateViews::numberBoxEndsOnEnter()
     QCOMPARE(widget->textBox()->text(), QStringLiteral("12.5"));
     QCOMPARE(area->property("text").toString(), QStringLiteral("12.5"));
     screenshot(QStringLiteral("freetext-number-typing-1024x768"));
-    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTest::keyClick(m_window, Qt::Key_Return);
     QTRY_VERIFY(!widget->isTyping());
     QCOMPARE(widget->textBox()->text(), QStringLiteral("12.5")); // no line break added
 }
