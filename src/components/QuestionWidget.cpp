@@ -60,11 +60,6 @@ void QuestionWidget::setSkipValue(qint32 skipValue)
     emit outputsChanged();
 }
 
-bool QuestionWidget::declares(const QObject *widget, const QByteArray &name)
-{
-    return widget && widget->metaObject()->indexOfProperty(name.constData()) >= 0;
-}
-
 bool QuestionWidget::setInput(const QByteArray &name, const QVariant &value)
 {
     const int index = metaObject()->indexOfProperty(name.constData());

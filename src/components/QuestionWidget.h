@@ -71,7 +71,6 @@ public:
     // The survey screen fills inputs and reads outputs by their documented names. Only names the
     // widget's class declares as properties are used: anything else is a wiring fault, logged
     // with the widget's class and the name, and never becomes a dynamic property.
-    static bool declares(const QObject *widget, const QByteArray &name);
     // Sets the input; false (and a warning) when it is not declared or the value does not fit.
     bool setInput(const QByteArray &name, const QVariant &value);
     // The output's value; invalid (and a warning) when it is not declared.
