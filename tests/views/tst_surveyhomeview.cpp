@@ -361,6 +361,13 @@ void TestSurveyHomeView::kioskWarning()
     QVERIFY(!item("timerWarning")->isVisible());
     QCOMPARE(qobject_cast<MultiChoiceOne *>(m_home->currentWidget())->bSix()->skin(),
              MultiChoiceOne::selectedSkin);
+
+    // Where a keyboard is used, a key pressed counts as the respondent's presence too.
+    QVERIFY(tick(m_home->timer()));
+    QVERIFY(item("timerWarning")->isVisible());
+    QTest::keyClick(&m_view->window(), Qt::Key_Tab);
+    QVERIFY(!item("timerWarning")->isVisible());
+    QVERIFY(!m_home->alertTimer()->isActive());
 }
 
 void TestSurveyHomeView::screensaver()

@@ -39,6 +39,11 @@ void WindowTapWatcher::watch(QQuickWindow *window)
 
 bool WindowTapWatcher::eventFilter(QObject *watched, QEvent *event)
 {
+    // Where a keyboard is used, a key pressed while the area shows is its user's tap.
+    if (watched == m_window && m_control && isVisible() && event->type() == QEvent::KeyPress) {
+        m_control->tap();
+        return false;
+    }
     if (watched == m_window && m_control && isVisible() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin)) {
         const auto *pointer = static_cast<QPointerEvent *>(event);

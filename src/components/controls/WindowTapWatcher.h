@@ -8,7 +8,8 @@
 // Sees every press in its own area, also those that land on buttons and other items inside
 // it, and forwards each one to control.tap(). A QML handler would miss presses that a child
 // takes, so this watches the window's events before any item gets them; it never takes an
-// event itself. Usage: GroupDrawing { ...; WindowTapWatcher { anchors.fill: parent;
+// event itself. A key pressed while the area is visible counts as a press in it.
+// Usage: GroupDrawing { ...; WindowTapWatcher { anchors.fill: parent;
 // control: screen.questionFrame } }
 class WindowTapWatcher : public QQuickItem
 {
