@@ -51,6 +51,7 @@ EDITABLE_ROLES = {TEXT, PASSWORD}
 ADJUSTABLE_ROLES = {"slider", "spin button"}
 
 DEFAULT_WAIT = 15.0
+FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
 POLL = 0.05
 
 
@@ -253,7 +254,7 @@ class Server:
 class App:
     """The built app as a separate process, and its accessible application."""
 
-    def __init__(self, session, server, storage, extra_args):
+    def __init__(self, session, server, storage, extra_args, clock_speed=None):
         self.session = session
         args = [os.path.join(session.build_dir, "src", "pollen"),
                 "--storage-dir", storage, "--ca-file", server.ca_file,
@@ -262,6 +263,11 @@ class App:
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                    QT_QUICK_BACKEND="software", QT_ACCESSIBILITY="1")
         env.pop("QT_IM_MODULE", None)
+        if clock_speed:
+            # The app's clocks, timers and waits run clock_speed times faster: minutes of a
+            # device left alone pass in seconds, with nothing in the app changed for it.
+            env.update(LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME="+0 x%d" % clock_speed,
+                       FAKETIME_DONT_RESET="1")
         self.log_path = os.path.join(session.out_dir, "pollen.log")
         self.process = session.spawn(args, env=env, stdout=open(self.log_path, "a"),
                                      stderr=subprocess.STDOUT)
@@ -531,10 +537,10 @@ class Session:
     def start_server(self, fixture=None):
         return Server(self, fixture).start()
 
-    def start_app(self, server, storage_name="storage", extra_args=()):
+    def start_app(self, server, storage_name="storage", extra_args=(), clock_speed=None):
         storage = os.path.join(self.out_dir, storage_name)
         os.makedirs(storage, mode=0o700, exist_ok=True)
-        self.app = App(self, server, storage, extra_args)
+        self.app = App(self, server, storage, extra_args, clock_speed)
         return self.app
 
     def step(self, label):
