@@ -393,8 +393,10 @@ void SurveyHome::loadQuestion()
         if (row.placed)
             row.placed(widget);
         widget->setUp();
-        placeWidget(widget, row.widgetClass);
+        // The page change dismisses the keyboard, so it comes first: a fresh free-text box
+        // placed after it keeps the focus it asks for, and the keyboard opens on it.
         setCurrentState(SurveyHomeState::questions);
+        placeWidget(widget, row.widgetClass);
     }
     restart(m_timer);
     m_backSelected = false;

@@ -2,14 +2,19 @@
 // laid out as the app's is (the content ends above the on-screen keyboard while it is open),
 // with the real keyboard. Taps and typing go through the drawn items; screenshots go to
 // <build dir>/screenshots.
+#include "components/controls/Keyboard.h"
 #include "components/DateTime.h"
 #include "components/FreeText.h"
 #include "components/FreeTextConfirm.h"
 #include "components/FreeTextScore.h"
+#include "components/MultiChoiceOne.h"
 #include "components/PictureQuestion.h"
 #include "components/QuestionWidgets.h"
+#include "ProjectFixture.h"
+#include "services/NetworkAccess.h"
 #include "TempStorage.h"
 #include "ViewHarness.h"
+#include "views/SurveyHome.h"
 
 #include <memory>
 #include <QDir>
@@ -31,10 +36,12 @@ namespace {
 // The app window's arrangement in small: the content above the keyboard, the keyboard over it.
 const QByteArray windowQml = R"(
 import QtQuick
-import QtQuick.VirtualKeyboard
+import QtQuick.VirtualKeyboard as VirtualKeyboard
+import Pollen
 Item {
     id: root
     function show(url, widget) { loader.setSource(url, { widget: widget }); }
+    function showScreen(url, screen) { loader.setSource(url, { screen: screen }); }
     Item {
         id: content
         objectName: "content"
@@ -45,12 +52,17 @@ Item {
         focus: true
         Loader { id: loader; objectName: "loader"; anchors.fill: parent }
     }
-    InputPanel {
+    VirtualKeyboard.InputPanel {
         id: panel
         objectName: "inputPanel"
         z: 99
         width: root.width
         y: active ? root.height - height : root.height
+    }
+    // As the window does: a dismissal takes the focus from the text field.
+    Connections {
+        target: Keyboard
+        function onDismissRequested() { content.forceActiveFocus(); }
     }
 }
 )";
@@ -85,9 +97,11 @@ private slots:
     void pictureTiles();
     void dateTimeSizes_data();
     void dateTimeSizes();
+    void surveyScreenTypesAndComesBack();
 
 private:
     bool show(QObject *widget, const QString &widgetClass, QSize size = QSize(1024, 768));
+    bool openWindow(QSize size);
     QQuickItem *item(const QString &name) const;
     bool tap(const QString &name);
     bool keyboardOpen() const;
@@ -99,6 +113,9 @@ private:
     std::unique_ptr<TempStorage> m_storage;
     std::unique_ptr<QObject> m_widget;
     std::unique_ptr<ViewHarness> m_view;
+    // A survey screen's, gone after its view.
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::unique_ptr<SurveyHome> m_home;
     QQuickWindow *m_window = nullptr;
     QQuickItem *m_root = nullptr;
 };
@@ -115,6 +132,8 @@ void TestTextPictureDateViews::cleanup()
     QTRY_VERIFY(!QGuiApplication::inputMethod()->isVisible());
     m_view.reset();
     m_window = nullptr;
+    m_home.reset();
+    m_manager.reset();
     m_widget.reset();
     m_storage.reset();
 }
@@ -122,8 +141,21 @@ void TestTextPictureDateViews::cleanup()
 bool TestTextPictureDateViews::show(QObject *widget, const QString &widgetClass, QSize size)
 {
     m_widget.reset(widget);
+    if (!openWindow(size))
+        return false;
+    QMetaObject::invokeMethod(m_root, "show",
+                              Q_ARG(QVariant, QuestionWidgets::viewUrl(widgetClass)),
+                              Q_ARG(QVariant, QVariant::fromValue(widget)));
+    return item(QStringLiteral("container")) != nullptr;
+}
+
+bool TestTextPictureDateViews::openWindow(QSize size)
+{
     m_view = std::make_unique<ViewHarness>(size);
     m_window = &m_view->window();
+    // As the shell does: every dismissal also closes the input panel.
+    connect(Keyboard::instance(), &Keyboard::dismissRequested, m_window,
+            [] { QGuiApplication::inputMethod()->hide(); });
     QQmlComponent component(&m_view->engine());
     component.setData(windowQml, QUrl(QStringLiteral("qrc:/test/Window.qml")));
     m_root = qobject_cast<QQuickItem *>(component.create());
@@ -135,12 +167,7 @@ bool TestTextPictureDateViews::show(QObject *widget, const QString &widgetClass,
     m_root->setParent(m_window->contentItem());
     m_root->setSize(size);
     m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window))
-        return false;
-    QMetaObject::invokeMethod(m_root, "show",
-                              Q_ARG(QVariant, QuestionWidgets::viewUrl(widgetClass)),
-                              Q_ARG(QVariant, QVariant::fromValue(widget)));
-    return item(QStringLiteral("container")) != nullptr;
+    return QTest::qWaitForWindowExposed(m_window);
 }
 
 QQuickItem *TestTextPictureDateViews::item(const QString &name) const
@@ -379,6 +406,53 @@ void TestTextPictureDateViews::dateTimeSizes()
     }
     QCOMPARE(widget->answerText(), QStringLiteral("01-03-2015 00:20"));
     screenshot(QStringLiteral("datetime-both-%1x%2").arg(size.width()).arg(size.height()));
+}
+
+void TestTextPictureDateViews::surveyScreenTypesAndComesBack()
+{
+    ProjectFixture project;
+    project.question("ft", "What went well during your visit?",
+                     ProjectFixture::choices({QStringLiteral("")}), false);
+    project.question("mc", "Would you come again?", ProjectFixture::choices({"Yes", "No"}));
+    project.save();
+    Settings settings;
+    settings.apiHost = QUrl(QStringLiteral("https://127.0.0.1:1")); // refuses: nothing is sent
+    m_manager.reset(NetworkAccess::createManager(settings));
+    m_home = std::make_unique<SurveyHome>(m_manager.get(), settings);
+    SurveyHome &home = *m_home;
+    home.setSetupData(project.setupData());
+    home.setCurrentState(QStringLiteral("state1"));
+    home.init();
+    QVERIFY(openWindow(QSize(1024, 768)));
+    QMetaObject::invokeMethod(
+        m_root, "showScreen",
+        Q_ARG(QVariant, QUrl(QStringLiteral("qrc:/Pollen/views/SurveyHomeView.qml"))),
+        Q_ARG(QVariant, QVariant::fromValue(&home)));
+    QVERIFY(tap(QStringLiteral("start")));
+
+    // The question's page opens with the keyboard up and the box above it.
+    auto *freeText = qobject_cast<FreeText *>(home.currentWidget());
+    QVERIFY(freeText);
+    QTRY_VERIFY(keyboardOpen());
+    QTRY_VERIFY(freeText->isTyping());
+    QTRY_VERIFY(boxAboveKeyboard());
+    typeText(QStringLiteral("Quick, kind"));
+    screenshot(QStringLiteral("surveyhome-freetext-typing-1024x768"));
+    QVERIFY(tap(QStringLiteral("done")));
+    QTRY_VERIFY(!keyboardOpen());
+    QVERIFY(tap(QStringLiteral("next")));
+    QCOMPARE(home.answers().value(0),
+             AnswerSlot(AnswerData(100, 1001, QStringLiteral("Quick kind"), QStringLiteral(""))));
+
+    // Back: the answer is shown again to read, without the keyboard.
+    QTRY_VERIFY(qobject_cast<MultiChoiceOne *>(home.currentWidget()));
+    QVERIFY(tap(QStringLiteral("back")));
+    QTRY_VERIFY((freeText = qobject_cast<FreeText *>(home.currentWidget())));
+    QCOMPARE(freeText->textBox()->text(), QStringLiteral("Quick kind")); // as recorded
+    QVERIFY(!keyboardOpen());
+    QVERIFY(!freeText->isTyping());
+    QTRY_VERIFY(item(QStringLiteral("textBox")));
+    screenshot(QStringLiteral("surveyhome-freetext-revisit-1024x768"));
 }
 
 int main(int argc, char *argv[])
