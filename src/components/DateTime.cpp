@@ -51,9 +51,9 @@ DateTime::DateTime(QObject *parent)
       m_day(new LabelControl(QStringLiteral("day"), this)),
       m_now(new ButtonControl(QStringLiteral("now"), QStringLiteral("DefaultButton"), this))
 {
-    next()->setText(QStringLiteral("Next"));
-    back()->setText(QStringLiteral("Back"));
-    m_now->setText(QStringLiteral("Now"));
+    next()->setText(tr("Next"));
+    back()->setText(tr("Back"));
+    m_now->setText(tr("Now"));
     connect(m_now, &ButtonControl::clicked, this, &DateTime::now_clickHandler);
     connect(m_dateSpinner, &DateSpinnerControl::valueChanged, this, &DateTime::spinnerChanged);
 }

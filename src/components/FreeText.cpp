@@ -23,7 +23,7 @@ FreeText::FreeText(QObject *parent)
     : FreeTextQuestion(QStringLiteral("freeText"), parent),
       m_done(new ButtonControl(QStringLiteral("done"), QStringLiteral("DefaultButton"), this))
 {
-    m_done->setText(QStringLiteral("Done"));
+    m_done->setText(tr("Done"));
     m_done->hide();
     connect(m_done, &ButtonControl::clicked, this, &FreeText::normal);
     // Connected before the survey screen's handler, so the keyboard closes first.
@@ -61,16 +61,15 @@ void FreeText::setUpWidget(bool)
     chooseKeyboard();
     next()->setVisible(!m_required);
     if (m_setting == numberSetting)
-        textBox()->setPrompt(m_required
-                                 ? QStringLiteral("Please enter a number here")
-                                 : QStringLiteral("You can simply tap 'Next' to enter zero"));
+        textBox()->setPrompt(m_required ? tr("Please enter a number here")
+                                        : tr("You can simply tap 'Next' to enter zero"));
     else if (m_setting == emailSetting)
-        textBox()->setPrompt(QStringLiteral("Press here to enter your email"));
+        textBox()->setPrompt(tr("Press here to enter your email"));
     else if (!m_required)
-        textBox()->setPrompt(QStringLiteral("Tap here to type your answer"));
+        textBox()->setPrompt(tr("Tap here to type your answer"));
     if (!m_required) {
         // An optional question can be passed: both buttons say so until something is typed.
-        m_done->setText(QStringLiteral("Skip"));
+        m_done->setText(tr("Skip"));
         setCaption(next(), hasText());
     }
     if (hasText())

@@ -10,9 +10,9 @@ FreeTextConfirm::FreeTextConfirm(QObject *parent)
       m_positive(new ButtonControl(QStringLiteral("positive"), unselectedSkin, this)),
       m_negative(new ButtonControl(QStringLiteral("negative"), unselectedSkin, this))
 {
-    m_shareQuestion->setText(QStringLiteral("May we share your comment with others?"));
-    m_positive->setText(QStringLiteral("Yes"));
-    m_negative->setText(QStringLiteral("No, keep it private"));
+    m_shareQuestion->setText(tr("May we share your comment with others?"));
+    m_positive->setText(tr("Yes"));
+    m_negative->setText(tr("No, keep it private"));
     connect(m_positive, &ButtonControl::clicked, this, [this] { tagAnswer(m_positive); });
     connect(m_negative, &ButtonControl::clicked, this, [this] { tagAnswer(m_negative); });
 }

@@ -23,8 +23,8 @@ FreeTextQuestion::FreeTextQuestion(const QString &name, QObject *parent)
       m_textBox(new TextBoxControl(QStringLiteral("textBox"), this))
 {
     m_textBox->setMultiline(true);
-    next()->setText(QStringLiteral("Next"));
-    back()->setText(QStringLiteral("Back"));
+    next()->setText(tr("Next"));
+    back()->setText(tr("Back"));
     connect(m_textBox, &TextBoxControl::changed, this, &FreeTextQuestion::textBox_changeHandler);
     connect(m_textBox, &TextBoxControl::accepted, this, &FreeTextQuestion::closeKeyboard);
     connect(container(), &GroupControl::clicked, this, &FreeTextQuestion::closeKeyboard);
@@ -90,7 +90,7 @@ void FreeTextQuestion::textBox_changeHandler()
 
 void FreeTextQuestion::setCaption(ButtonControl *button, bool withText)
 {
-    button->setText(withText ? QStringLiteral("Next") : QStringLiteral("Skip"));
+    button->setText(withText ? tr("Next") : tr("Skip"));
 }
 
 void FreeTextQuestion::setTyping(bool typing)

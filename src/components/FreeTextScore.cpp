@@ -5,10 +5,9 @@ FreeTextScore::FreeTextScore(QObject *parent)
       m_scoreOptions(new GroupControl(QStringLiteral("scoreOptions"), this)),
       m_q(new LabelControl(QStringLiteral("q"), this))
 {
-    m_q->setText(QStringLiteral("How would you describe your comment?"));
+    m_q->setText(tr("How would you describe your comment?"));
     const char *names[] = {"positive", "neutral", "negative"};
-    const QString captions[] = {QStringLiteral("Positive"), QStringLiteral("Neutral"),
-                                QStringLiteral("Negative")};
+    const QString captions[] = {tr("Positive"), tr("Neutral"), tr("Negative")};
     for (int k = 0; k < 3; ++k) {
         ButtonControl *option =
             new ButtonControl(QString::fromLatin1(names[k]), unselectedSkin, this);
@@ -58,10 +57,18 @@ void FreeTextScore::showOptions(bool shown)
 
 void FreeTextScore::tagAnswer(ButtonControl *option)
 {
-    m_aTag = option->text();
+    m_aTag = tagOf(option);
     emit outputsChanged();
     highlightTag();
     closeKeyboard();
+}
+
+QString FreeTextScore::tagOf(const ButtonControl *option) const
+{
+    for (int k = 0; k < 3; ++k)
+        if (m_options[k] == option)
+            return tags[k];
+    return QString();
 }
 
 void FreeTextScore::resetGroup()
@@ -74,6 +81,6 @@ void FreeTextScore::highlightTag()
 {
     resetGroup();
     for (ButtonControl *option : m_options)
-        if (option->text() == m_aTag)
+        if (tagOf(option) == m_aTag)
             option->setSkin(selectedSkin);
 }

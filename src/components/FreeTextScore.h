@@ -6,7 +6,8 @@
 #include <array>
 
 // A comment with a choice of "Positive", "Neutral" or "Negative" (`scoreOptions`, under the
-// heading `q`), handed back as the tag `aTag`; "Neutral" when nothing is chosen. The question
+// heading `q`), handed back as the tag `aTag` (the English caption); "Neutral" when nothing is
+// chosen. The question
 // is never required: Next reads "Skip" while the box is empty.
 class FreeTextScore : public FreeTextQuestion
 {
@@ -21,6 +22,10 @@ class FreeTextScore : public FreeTextQuestion
     Q_PROPERTY(ButtonControl *negative READ negative CONSTANT)
 
 public:
+    // The tags handed back, whatever language the captions are shown in.
+    static inline const QString tags[3] = {QStringLiteral("Positive"), QStringLiteral("Neutral"),
+                                           QStringLiteral("Negative")};
+
     explicit FreeTextScore(QObject *parent = nullptr);
 
     QString aTag() const { return m_aTag; }
@@ -44,8 +49,9 @@ protected:
 private:
     void highlightTag();
     void showOptions(bool shown);
+    QString tagOf(const ButtonControl *option) const;
 
-    QString m_aTag = QStringLiteral("Neutral");
+    QString m_aTag = tags[1];
     GroupControl *m_scoreOptions;
     LabelControl *m_q;
     std::array<ButtonControl *, 3> m_options;

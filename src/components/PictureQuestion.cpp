@@ -36,8 +36,8 @@ PictureQuestion::PictureQuestion(QObject *parent)
       m_image(new LabelControl(QStringLiteral("image"), this))
 {
     // The survey screen captions them when it places the widget; these are the same.
-    next()->setText(QStringLiteral("Next"));
-    back()->setText(QStringLiteral("Back"));
+    next()->setText(tr("Next"));
+    back()->setText(tr("Back"));
     for (int index = 0; index < tileCount; ++index) {
         const QString name = QString::fromLatin1(tileNames[index]);
         m_tiles[index] = new PictureAnswer(name, this);
