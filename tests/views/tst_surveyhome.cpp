@@ -4,7 +4,9 @@
 #include "components/controls/Keyboard.h"
 #include "components/controls/LabelControl.h"
 #include "components/controls/TextBoxControl.h"
+#include "components/DateTime.h"
 #include "components/MultiChoiceOne.h"
+#include "components/PictureQuestion.h"
 #include "components/QuestionWidget.h"
 #include "components/QuestionWidgets.h"
 #include "components/ResizableLabel.h"
@@ -228,6 +230,8 @@ private slots:
     void freeTextCapture_data();
     void freeTextCapture();
     void informationPage();
+    void pictureRevisitThroughTheScreen();
+    void dateFromTheScreensClock();
     void freeTextWithoutOptionIsProjectError();
     void projectErrorOnFirstQuestion();
     void serviceChoiceAttributesResponse();
@@ -983,6 +987,58 @@ void TestSurveyHome::freeTextCapture()
     QCOMPARE(*answer, AnswerData(project.questionId(0), project.optionId(0, 0), recorded, ""));
     // The option's skip applies whatever was typed.
     QCOMPARE(run.home->i(), 2);
+}
+
+void TestSurveyHome::pictureRevisitThroughTheScreen()
+{
+    ProjectFixture project;
+    project.question("picture", "Which is cleaner?",
+                     ProjectFixture::choices({"Spotless", "Marked", "Dirty"}));
+    project.setSkip(0, 1, 1);
+    project.question("mc", "Skipped", ProjectFixture::choices({"A", "B"}));
+    project.question("mc", "Last", ProjectFixture::choices({"A", "B"}));
+    Runner run(project);
+    run.home->start()->tap();
+    auto *picture = qobject_cast<PictureQuestion *>(run.home->currentWidget());
+    QVERIFY(picture);
+    QVERIFY(!picture->next()->isVisible());
+    QVERIFY(!picture->four()->isVisible());
+    picture->two()->tap();
+    picture->next()->tap();
+    QCOMPARE(run.home->i(), 2); // the answer's skip of one
+    run.back();
+
+    // Placed before its set-up: the revisit keeps its dimmed tiles, its Next and its skip.
+    picture = qobject_cast<PictureQuestion *>(run.home->currentWidget());
+    QVERIFY(picture);
+    QCOMPARE(picture->one()->opacity(), 0.2);
+    QCOMPARE(picture->two()->opacity(), 1.0);
+    QCOMPARE(picture->two()->border(), PictureAnswer::chosenColour);
+    QVERIFY(picture->next()->isVisible());
+    QCOMPARE(picture->next()->text(), QStringLiteral("Next"));
+    picture->next()->tap();
+    QCOMPARE(run.home->i(), 2);
+    const AnswerData *answer = answerAt(run.home->answers(), 0);
+    QVERIFY(answer);
+    QCOMPARE(*answer, AnswerData(project.questionId(0), project.optionId(0, 1), "", ""));
+}
+
+void TestSurveyHome::dateFromTheScreensClock()
+{
+    ProjectFixture project;
+    project.question("dt", "When did you arrive?", ProjectFixture::choices({"datetime"}));
+    project.question("mc", "Last", ProjectFixture::choices({"A", "B"}));
+    Runner run(project);
+    run.now = QDateTime(QDate(2015, 3, 1), QTime(0, 20));
+    run.home->start()->tap();
+    auto *dateTime = qobject_cast<DateTime *>(run.home->currentWidget());
+    QVERIFY(dateTime);
+    QCOMPARE(dateTime->answerText(), QStringLiteral("01-03-2015 00:20"));
+    dateTime->next()->tap();
+    const AnswerData *answer = answerAt(run.home->answers(), 0);
+    QVERIFY(answer);
+    QCOMPARE(*answer,
+             AnswerData(project.questionId(0), project.optionId(0, 0), "01-03-2015 00:20", ""));
 }
 
 void TestSurveyHome::informationPage()
