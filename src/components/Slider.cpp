@@ -52,7 +52,12 @@ int Slider::band(double value, double maximum)
 {
     if (!(maximum > 0) || !(value >= 0) || !std::isfinite(value))
         return -1;
-    const double bands = std::trunc(value / (maximum / 10));
+    // Values and ends are short decimals, so a quotient a hair off a whole number is binary
+    // noise (0.7 of 1 divides to 6.999...): it is that whole number, not the band below.
+    const double quotient = value / (maximum / 10);
+    const double nearest = std::round(quotient);
+    const bool onEdge = std::abs(quotient - nearest) <= 1e-9 * std::max(1.0, nearest);
+    const double bands = onEdge ? nearest : std::trunc(quotient);
     return bands > 10 ? -1 : int(bands);
 }
 
@@ -120,7 +125,8 @@ void Slider::init()
     }
     if (!std::isfinite(step) || !(step > 0))
         step = defaultSnapInterval;
-    m_decimals = std::max(decimalsOf(step), decimalsOf(minimum));
+    // Values are the minimum plus whole steps, or the top end where that is no whole step away.
+    m_decimals = std::max({decimalsOf(step), decimalsOf(minimum), decimalsOf(maximum)});
     m_slider->setRange(minimum, maximum, step);
     m_slider->setValue(minimum);
 

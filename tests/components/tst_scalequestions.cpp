@@ -141,6 +141,10 @@ void TestScaleQuestions::colourBands_data()
     QTest::newRow("10 of 10") << 10.0 << 10.0 << darkGreen;
     QTest::newRow("95 of 100") << 95.0 << 100.0 << darkGreen;
     QTest::newRow("39 of 100") << 39.0 << 100.0 << orange;
+    // On a band's edge, although the division in binary comes out a hair below it.
+    QTest::newRow("0.7 of 1") << 0.7 << 1.0 << lightGreen;
+    QTest::newRow("0.9 of 1, as three steps of 0.3") << 3 * 0.3 << 1.0 << darkGreen;
+    QTest::newRow("just below an edge") << 0.6999 << 1.0 << Slider::amber;
     QTest::newRow("negative") << -3.0 << 10.0 << Slider::grey;
     // Cutting -0.5 towards zero gives band 0, but a negative value is outside the bands.
     QTest::newRow("just below zero") << -0.5 << 10.0 << Slider::grey;
@@ -182,16 +186,19 @@ void TestScaleQuestions::sliderRecordsAtStepPrecision_data()
     QTest::addColumn<double>("step");
     QTest::addColumn<double>("dragTo");
     QTest::addColumn<QString>("recorded");
-    QTest::newRow("0.1 steps, 0.3") << 0.0 << 0.1 << 0.3 << "0.3";
-    QTest::newRow("0.1 steps, binary noise") << 0.0 << 0.1 << 0.30000000000000004 << "0.3";
-    QTest::newRow("0.1 steps, 0.7") << 0.0 << 0.1 << 0.68 << "0.7";
-    QTest::newRow("whole steps snap") << 0.0 << 1.0 << 7.4 << "7";
-    QTest::newRow("halves") << 0.0 << 0.5 << 2.6 << "2.5";
-    QTest::newRow("halves, whole value") << 0.0 << 0.5 << 7.1 << "7";
-    QTest::newRow("quarters") << 0.0 << 0.25 << 0.76 << "0.75";
-    QTest::newRow("steps counted from the minimum") << 0.05 << 0.1 << 0.16 << "0.15";
-    QTest::newRow("beyond the end") << 0.0 << 1.0 << 250.0 << "10";
-    QTest::newRow("negative range") << -5.0 << 0.1 << -0.04 << "0";
+    QTest::addColumn<double>("maximum");
+    QTest::newRow("0.1 steps, 0.3") << 0.0 << 0.1 << 0.3 << "0.3" << 10.0;
+    QTest::newRow("0.1 steps, binary noise") << 0.0 << 0.1 << 0.30000000000000004 << "0.3" << 10.0;
+    QTest::newRow("0.1 steps, 0.7") << 0.0 << 0.1 << 0.68 << "0.7" << 10.0;
+    QTest::newRow("whole steps snap") << 0.0 << 1.0 << 7.4 << "7" << 10.0;
+    QTest::newRow("halves") << 0.0 << 0.5 << 2.6 << "2.5" << 10.0;
+    QTest::newRow("halves, whole value") << 0.0 << 0.5 << 7.1 << "7" << 10.0;
+    QTest::newRow("quarters") << 0.0 << 0.25 << 0.76 << "0.75" << 10.0;
+    QTest::newRow("steps counted from the minimum") << 0.05 << 0.1 << 0.16 << "0.15" << 10.0;
+    QTest::newRow("beyond the end") << 0.0 << 1.0 << 250.0 << "10" << 10.0;
+    QTest::newRow("negative range") << -5.0 << 0.1 << -0.04 << "0" << 10.0;
+    // The top end is reachable even where it is no whole number of steps from the minimum.
+    QTest::newRow("top end off the steps") << 0.0 << 1.0 << 10.5 << "10.5" << 10.5;
 }
 
 void TestScaleQuestions::sliderRecordsAtStepPrecision()
@@ -200,8 +207,9 @@ void TestScaleQuestions::sliderRecordsAtStepPrecision()
     QFETCH(double, step);
     QFETCH(double, dragTo);
     QFETCH(QString, recorded);
+    QFETCH(double, maximum);
     Slider widget;
-    fillSlider(widget, "true", 10, minimum, step);
+    fillSlider(widget, "true", maximum, minimum, step);
     widget.slider()->move(dragTo);
     QCOMPARE(widget.answerText(), recorded);
     QCOMPARE(widget.sliderValueLabel()->text(), recorded);
