@@ -16,6 +16,7 @@ Item {
     property real below: 0
     readonly property real margin: 40 * frame.unit
     readonly property real typingHeight: widget.typingBoxHeight
+    readonly property real oneLine: box.pixelSize * 1.4 + 28
     readonly property alias box: box
 
     anchors.fill: parent
@@ -25,8 +26,11 @@ Item {
         control: area.widget.textBox
         x: area.margin
         width: area.width - 2 * area.margin
-        height: area.widget.typing ? Math.min(area.typingHeight, area.height)
-                                   : Math.max(area.typingHeight, area.height - area.below)
+        // While typing in a short window the box gives way to what is below it, down to one
+        // line of text.
+        height: area.widget.typing
+                ? Math.max(area.oneLine, Math.min(area.typingHeight, area.height - area.below))
+                : Math.max(area.typingHeight, area.height - area.below)
         pixelSize: Math.max(Theme.fontBody, Math.round(Theme.fontLarge * area.frame.unit))
     }
 }

@@ -27,9 +27,12 @@ Item {
             id: typing
             frame: frame
             widget: view.widget
-            // The share question takes 40 per cent of the height while it shows.
-            below: share.implicitHeight > 0 ? share.implicitHeight + Theme.spacing * frame.unit
-                                            : 0
+            // Room for the share question while it shows (its box takes 40 per cent of the
+            // height when there is that much).
+            below: share.implicitHeight > 0
+                   ? Math.min(share.implicitHeight, shareColumn.implicitHeight * 1.5)
+                     + Theme.spacing * frame.unit
+                   : 0
         }
 
         GroupDrawing {
@@ -37,7 +40,10 @@ Item {
             control: view.widget.scoreGroup
             x: typing.margin
             y: typing.box.y + typing.box.height + Theme.spacing * frame.unit
+            // While typing, Next stays at the foot's right: the question keeps clear of it.
             width: typing.width - 2 * typing.margin
+                   - (view.widget.typing && view.widget.next.visible
+                      ? Math.max(140, 190 * frame.unit) : 0)
             openHeight: Math.max(shareColumn.implicitHeight, frame.boxHeight * 0.4)
 
             Column {

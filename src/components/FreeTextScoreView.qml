@@ -27,9 +27,12 @@ Item {
             id: typing
             frame: frame
             widget: view.widget
-            // The options take 22 per cent of the height while they show.
+            // Room for the options while they show (their box takes 22 per cent of the height
+            // when there is that much).
             below: options.implicitHeight > 0
-                   ? options.implicitHeight + Theme.spacing * frame.unit : 0
+                   ? Math.min(options.implicitHeight, optionColumn.implicitHeight * 1.5)
+                     + Theme.spacing * frame.unit
+                   : 0
         }
 
         GroupDrawing {

@@ -98,6 +98,8 @@ private slots:
     void dateTimeSizes_data();
     void dateTimeSizes();
     void surveyScreenTypesAndComesBack();
+    void typedBoxAboveTheKeyboardAtEverySize_data();
+    void typedBoxAboveTheKeyboardAtEverySize();
 
 private:
     bool show(QObject *widget, const QString &widgetClass, QSize size = QSize(1024, 768));
@@ -453,6 +455,39 @@ void TestTextPictureDateViews::surveyScreenTypesAndComesBack()
     QVERIFY(!freeText->isTyping());
     QTRY_VERIFY(item(QStringLiteral("textBox")));
     screenshot(QStringLiteral("surveyhome-freetext-revisit-1024x768"));
+}
+
+void TestTextPictureDateViews::typedBoxAboveTheKeyboardAtEverySize_data()
+{
+    pictureTiles_data();
+}
+
+void TestTextPictureDateViews::typedBoxAboveTheKeyboardAtEverySize()
+{
+    QFETCH(QSize, size);
+    auto *widget = new FreeTextConfirm;
+    widget->setQText(QStringLiteral("Is there anything we could do better? Please tell us in as "
+                                    "much detail as you like."));
+    widget->setRequired(false);
+    widget->setUp();
+    QVERIFY(show(widget, QStringLiteral("FreeTextConfirm"), size));
+    QTRY_VERIFY(widget->isTyping());
+    typeText(QStringLiteral("Signs to the lifts"));
+    QTRY_VERIFY(boxAboveKeyboard());
+    QQuickItem *panel = item(QStringLiteral("inputPanel"));
+    QQuickItem *yes = item(QStringLiteral("positive"));
+    const QRectF onScreen = yes->mapRectToScene(QRectF(0, 0, yes->width(), yes->height()));
+    QVERIFY(onScreen.height() >= 48);
+    QVERIFY(onScreen.bottom() <= panel->y() + 0.5);
+    // Nothing the respondent may tap lies under another.
+    QQuickItem *no = item(QStringLiteral("negative"));
+    QQuickItem *next = item(QStringLiteral("next"));
+    const QRectF noRect = no->mapRectToScene(QRectF(0, 0, no->width(), no->height()));
+    const QRectF nextRect = next->mapRectToScene(QRectF(0, 0, next->width(), next->height()));
+    QVERIFY(!noRect.intersects(nextRect));
+    QQuickItem *box = item(QStringLiteral("textBox"));
+    QVERIFY(box->height() >= 56); // a line of text fits
+    screenshot(QStringLiteral("freetextconfirm-typing-%1x%2").arg(size.width()).arg(size.height()));
 }
 
 int main(int argc, char *argv[])
