@@ -24,6 +24,9 @@ Item {
     TextBoxDrawing {
         id: box
         control: area.widget.textBox
+        // A box without a prompt is named by the question it answers.
+        accessibleName: area.widget.textBox.prompt !== "" ? area.widget.textBox.prompt
+                                                           : area.frame.question.text
         x: area.margin
         width: area.width - 2 * area.margin
         // While typing in a short window the box gives way to what is below it, down to one

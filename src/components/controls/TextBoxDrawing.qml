@@ -20,6 +20,8 @@ Item {
     id: drawing
 
     required property TextBoxControl control
+    // What assistive technology calls the box: its prompt unless the view knows better.
+    property string accessibleName: control.prompt
     property int pixelSize: Theme.fontLarge
     readonly property int inputHints: {
         let hints = Qt.ImhNone;
@@ -81,7 +83,7 @@ Item {
             border.color: field.activeFocus ? Theme.primary : Theme.fieldFrame
         }
         onTextEdited: drawing.typed(field)
-        Accessible.name: drawing.control.prompt
+        Accessible.name: drawing.accessibleName
         onAccepted: drawing.control.enter()
         onActiveFocusChanged: drawing.control.focused = activeFocus
 
@@ -103,6 +105,8 @@ Item {
         id: scroller
         anchors.fill: parent
         visible: drawing.control.multiline
+        // Only a frame around the editor: the editor stands in its place.
+        Accessible.ignored: true
         // Long text wraps at the view's width instead of widening the area it wraps in.
         contentWidth: availableWidth
 
@@ -125,7 +129,7 @@ Item {
             selectionColor: Theme.primary
             selectedTextColor: Theme.inkOnPrimary
             placeholderTextColor: Theme.placeholderInk
-            Accessible.name: drawing.control.prompt
+            Accessible.name: drawing.accessibleName
             background: Rectangle {
                 radius: 8
                 color: Theme.surface
