@@ -16,6 +16,8 @@ class PictureAnswer : public Control
     Q_PROPERTY(QString imageSource READ imageSource WRITE setImageSource NOTIFY imageSourceChanged)
     // The background colour of the tile's frame, as a colour name.
     Q_PROPERTY(QString border READ border WRITE setBorder NOTIFY borderChanged)
+    // The tile is the chosen one (its frame has the chosen colour), for assistive technology.
+    Q_PROPERTY(bool chosen READ isChosen NOTIFY borderChanged)
 
 public:
     static inline const QString chosenColour = QStringLiteral("#fff85e");
@@ -26,6 +28,7 @@ public:
     QString label() const { return m_label; }
     QString imageSource() const { return m_imageSource; }
     QString border() const { return m_border; }
+    bool isChosen() const { return m_border == chosenColour; }
 
     void setLabel(const QString &label);
     void setImageSource(const QString &source);

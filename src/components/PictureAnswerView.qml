@@ -22,9 +22,26 @@ Rectangle {
     border.color: Theme.frame
     border.width: 2
 
+    activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: control.label
+    Accessible.checkable: true
+    Accessible.checked: control.chosen
     Accessible.onPressAction: tile.control.tap()
+    Keys.onSpacePressed: tile.control.tap()
+    Keys.onReturnPressed: tile.control.tap()
+    Keys.onEnterPressed: tile.control.tap()
+
+    // Shown only while the keyboard (or an assistive tool) has put the focus here.
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -4
+        visible: tile.activeFocus
+        color: "transparent"
+        radius: Theme.radius + 4
+        border.width: 3
+        border.color: Theme.focusRing
+    }
 
     Image {
         id: picture
