@@ -28,6 +28,25 @@ Item {
         property int first: 0
         property int value: 0
         property int digits: 2
+        // What assistive technology calls the column ("Day", "Hour", ...).
+        property string accessibleName
+
+        // A spin box to assistive technology and the keyboard: Increase or Down turns it to
+        // the next value, Decrease or Up to the one before, each as a turn by hand would. (Qt
+        // 6.4 still reports a Tumbler's own role, "filler", whatever role is set here.)
+        function step(by: int) {
+            const next = column.value + by;
+            if (next >= column.first && next < column.first + column.count)
+                column.committed(next);
+        }
+        activeFocusOnTab: true
+        Accessible.role: Accessible.SpinBox
+        Accessible.name: accessibleName
+        Accessible.description: String(value)
+        Accessible.onIncreaseAction: step(1)
+        Accessible.onDecreaseAction: step(-1)
+        Keys.onDownPressed: step(1)
+        Keys.onUpPressed: step(-1)
 
         height: view.columnHeight
         visibleItemCount: 3
@@ -114,6 +133,7 @@ Item {
                         SpinnerColumn {
                             id: dayColumn
                             objectName: "dayColumn"
+                            accessibleName: "Day"
                             width: Math.max(Theme.minTouch * 1.5, 90 * view.unit)
                             model: view.spinner.daysInMonth
                             first: 1
@@ -126,6 +146,7 @@ Item {
                         SpinnerColumn {
                             id: monthColumn
                             objectName: "monthColumn"
+                            accessibleName: "Month"
                             width: Math.max(Theme.minTouch * 1.5, 90 * view.unit)
                             model: 12
                             first: 1
@@ -138,6 +159,7 @@ Item {
                         SpinnerColumn {
                             id: yearColumn
                             objectName: "yearColumn"
+                            accessibleName: "Year"
                             width: Math.max(Theme.minTouch * 2, 130 * view.unit)
                             model: view.spinner.maximumYear - view.spinner.minimumYear + 1
                             first: view.spinner.minimumYear
@@ -157,6 +179,7 @@ Item {
                         SpinnerColumn {
                             id: hourColumn
                             objectName: "hourColumn"
+                            accessibleName: "Hour"
                             width: Math.max(Theme.minTouch * 1.5, 90 * view.unit)
                             model: 24
                             value: view.spinner.hour
@@ -168,6 +191,7 @@ Item {
                         SpinnerColumn {
                             id: minuteColumn
                             objectName: "minuteColumn"
+                            accessibleName: "Minute"
                             width: Math.max(Theme.minTouch * 1.5, 90 * view.unit)
                             model: 60
                             value: view.spinner.minute
