@@ -4,8 +4,10 @@ reference service holds the response with the answers given."""
 
 import json
 import os
+import re
 
-from driver import BUTTON, LABEL, LIST, LIST_ITEM, PANEL, SLIDER, Session, wait_until
+from driver import (BUTTON, LABEL, LIST, LIST_ITEM, PANEL, SLIDER, TEXT, ScenarioFailure, Session,
+                    wait_until)
 from flows import answer, set_up_device
 
 AREA = "Emergency Department"
@@ -66,6 +68,60 @@ def information(session, app, question, label):
     return []
 
 
+def free_text(session, app, question, label, choice=None):
+    """Types an answer, picks `choice` where the widget asks more of it, then Next."""
+    typed = "Quiet and clean"
+    app.find(PANEL, question["text"])
+    box = app.find(TEXT, None)
+    app.type_into(TEXT, box.name, typed)
+    if choice:
+        chosen = app.press(BUTTON, choice)
+        wait_until(lambda: chosen.checked, "%r to read as chosen" % choice)
+
+    def next_or_done():
+        # While the respondent types, a Done (or Skip) button closes the typing layout.
+        buttons = {node.name: node for node in app.find_all(BUTTON)}
+        if "Next" in buttons:
+            return buttons["Next"]
+        for name in ("Done", "Skip"):
+            if name in buttons:
+                buttons[name].do("Press")
+        return None
+    wait_until(next_or_done, "the Next button after typing")
+    session.check_screen(label)
+    app.press(BUTTON, "Next")
+    return [{"answer_id": question["answers"][0]["id"], "text": typed}]
+
+
+def picture(session, app, question, label):
+    option = question["answers"][1]
+    answer(session, app, question["text"], option["text"], label)
+    return [{"answer_id": option["id"]}]
+
+
+def date_time(session, app, question, label, pattern, columns):
+    """Turns each column one step on and back through the tree, then Next with the time now."""
+    app.find(PANEL, question["text"])
+    for name in columns:
+        # Qt reports a date column as a filler, whatever role the view gives it.
+        column = app.find("filler", name)
+        before = column.description
+        # One step down and back up; at the bottom of its range, up and back down.
+        there, back = "Decrease", "Increase"
+        column.do(there)
+        try:
+            wait_until(lambda: column.description != before, "the %s to turn" % name, timeout=2)
+        except ScenarioFailure:
+            there, back = back, there
+            column.do(there)
+            wait_until(lambda: column.description != before, "the %s to turn" % name)
+        column.do(back)
+        wait_until(lambda: column.description == before, "the %s to read %s again" % (name, before))
+    session.check_screen(label)
+    app.press(BUTTON, "Next")
+    return [{"answer_id": question["answers"][0]["id"], "text": re.compile(pattern)}]
+
+
 # Question type keyword of the reference fixture -> how a respondent answers it through the
 # tree, returning what the upload must then carry for it.
 BUILT_TYPES = {
@@ -76,6 +132,14 @@ BUILT_TYPES = {
     "slider": slider,
     "dropDownList": lambda *args: list_rows(*args, count=1),
     "dropDownListMulti": lambda *args: list_rows(*args, count=2),
+    "freeText": free_text,
+    "freeTextScore": lambda *args: free_text(*args, choice="Positive"),
+    "freeTextConfirm": lambda *args: free_text(*args, choice="Yes"),
+    "picture": picture,
+    "d": lambda *args: date_time(*args, r"^\d\d-\d\d-\d{4}$", ["Day", "Month", "Year"]),
+    "t": lambda *args: date_time(*args, r"^\d\d:\d\d$", ["Hour", "Minute"]),
+    "dt": lambda *args: date_time(*args, r"^\d\d-\d\d-\d{4} \d\d:\d\d$",
+                                  ["Day", "Month", "Year", "Hour", "Minute"]),
 }
 
 
@@ -123,7 +187,9 @@ with Session("every_type") as session:
     sent = json.loads(form["responses"])
     for want, got in zip(expected, sent):
         for key, value in want.items():
-            assert got.get(key) == value, "answer %r sent as %r" % (want, got)
+            matches = value.search(got.get(key, "")) if isinstance(value, re.Pattern) \
+                else got.get(key) == value
+            assert matches, "answer %r sent as %r" % (want, got)
     assert len(sent) == len(expected), "sent %r, expected %r" % (sent, expected)
     app.press(BUTTON, "Finish")
     app.find(BUTTON, "Start")
