@@ -79,6 +79,11 @@ Window {
             anchors.fill: parent
             screen: window.shell.home
         }
+
+        // A press beside the text fields closes the keyboard (the panel itself lies below).
+        KeyboardCloser {
+            anchors.fill: parent
+        }
     }
 
     // Shown unscaled until start-up has run.

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QTranslator>
@@ -122,7 +123,12 @@ int main(int argc, char *argv[])
     }
     if (settings.windowed)
         window->show();
-    else
+    else {
+        // Without a window manager nothing sizes a full-screen window, so give it the
+        // screen's real size first.
+        if (QScreen *screen = window->screen())
+            window->setGeometry(screen->geometry());
         window->showFullScreen();
+    }
     return app.exec();
 }

@@ -14,8 +14,9 @@ Flickable {
     required property QuestionFrame frame
     // The buttons' controls, in order (a list of ButtonControl).
     required property var buttons
-    readonly property real buttonHeight: Math.max(Theme.minTouch,
-                                                  Math.min(68 * frame.unit, frame.boxHeight * 0.09))
+    // Room for two lines of answer text at its smallest size.
+    readonly property real buttonHeight: Math.max(56, Math.min(72 * frame.unit,
+                                                               frame.boxHeight * 0.1))
 
     readonly property real columnWidth: Math.min(width - 80 * frame.unit, 760 * frame.wideUnit)
 
@@ -25,6 +26,8 @@ Flickable {
     contentWidth: width
     contentHeight: Math.max(height, column.height)
     boundsBehavior: Flickable.StopAtBounds
+    // Ask the frame for just the room the buttons need, so they sit right under the question.
+    Component.onCompleted: frame.contentNeeds = Qt.binding(() => column.height)
     interactive: column.height > height
 
     Column {
@@ -32,7 +35,7 @@ Flickable {
         x: (area.width - width) / 2
         y: Math.max(0, (area.height - height) / 2)
         width: area.columnWidth
-        spacing: 10 * area.frame.unit
+        spacing: Theme.gap(Theme.spacing, area.frame.unit)
 
         Repeater {
             model: area.buttons

@@ -14,12 +14,18 @@ Item {
     // The widget's question text.
     required property ResizableLabel question
     default property alias content: contentArea.data
-    // Layout unit: 1 at the design size of the question area; wideUnit also follows the width.
-    readonly property real unit: Math.max(0.5, Math.min(width / 1000, height / 640))
-    readonly property real wideUnit: Math.max(unit, width / 1000)
+    // Layout unit: the theme's scale for the question area (640 px high at the design size);
+    // wideUnit also follows the width, for content that may use a wide landscape box.
+    readonly property real unit: Theme.scaleFor(width, height, 640)
+    readonly property real wideUnit: Math.max(unit, Math.min(1.6, width / 1000))
     // The inner height of the box, for content that sizes itself by it.
     readonly property real boxHeight: box.height
     readonly property Item contentArea: contentArea
+    // The height the content needs, when it knows it (answer buttons do). The question and
+    // that content are then kept together, centred between the top and the foot buttons, so
+    // that a tall portrait box shows no empty band between a question and its answers.
+    property real contentNeeds: -1
+    readonly property real gap: Theme.gap(Theme.spacing, unit)
 
     GroupDrawing {
         id: box
@@ -31,28 +37,41 @@ Item {
         openHeight: frame.height - 2 * Theme.spacing * frame.unit
         framed: true
 
-        ResizableLabelView {
-            id: questionLabel
-            control: frame.question
-            anchors.top: parent.top
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.topMargin: 22 * frame.unit
-            anchors.leftMargin: 40 * frame.unit
-            anchors.rightMargin: 40 * frame.unit
-            height: Math.max(56, box.height * 0.13)
-            pixelSize: Math.round(Theme.fontTitle * frame.unit)
-        }
-
-        // The widget's content: between the question and the foot buttons.
+        // The space between the top of the box and the foot buttons.
         Item {
-            id: contentArea
-            anchors.top: questionLabel.bottom
+            id: body
+            anchors.top: parent.top
             anchors.bottom: backButton.top
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.topMargin: Theme.spacingSmall * frame.unit
-            anchors.bottomMargin: Theme.spacingSmall * frame.unit
+            anchors.topMargin: 22 * frame.unit
+            anchors.bottomMargin: frame.gap
+
+            readonly property real freeHeight: height - questionLabel.height - frame.gap
+            readonly property real contentHeight: frame.contentNeeds > 0
+                ? Math.min(freeHeight, frame.contentNeeds) : freeHeight
+
+            ResizableLabelView {
+                id: questionLabel
+                control: frame.question
+                y: Math.max(0, (body.height - height - frame.gap - body.contentHeight) / 2)
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: 40 * frame.unit
+                anchors.rightMargin: 40 * frame.unit
+                height: Math.max(Theme.minTouch + 8, Math.min(box.height * 0.13, 140 * frame.unit))
+                pixelSize: Math.max(Theme.fontHeading, Math.round(Theme.fontTitle * frame.unit))
+            }
+
+            // The widget's content: below the question, above the foot buttons.
+            Item {
+                id: contentArea
+                anchors.top: questionLabel.bottom
+                anchors.topMargin: frame.gap
+                anchors.left: parent.left
+                anchors.right: parent.right
+                height: body.contentHeight
+            }
         }
 
         ButtonDrawing {
@@ -60,18 +79,18 @@ Item {
             control: frame.widget.back
             anchors.left: parent.left
             anchors.bottom: parent.bottom
-            anchors.margins: Theme.spacingLarge * frame.unit
-            width: Math.max(140, 190 * frame.unit)
-            height: Math.max(Theme.minTouch, 64 * frame.unit)
+            anchors.margins: Theme.gap(Theme.spacingLarge, frame.unit)
+            width: Theme.px(190, frame.unit, 140)
+            height: Theme.target(64, frame.unit)
         }
 
         ButtonDrawing {
             control: frame.widget.next
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.margins: Theme.spacingLarge * frame.unit
-            width: Math.max(140, 190 * frame.unit)
-            height: Math.max(Theme.minTouch, 64 * frame.unit)
+            anchors.margins: Theme.gap(Theme.spacingLarge, frame.unit)
+            width: Theme.px(190, frame.unit, 140)
+            height: Theme.target(64, frame.unit)
         }
     }
 }

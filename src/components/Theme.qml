@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import QtQuick.Window
 
 // The app's look in one place: the palette, the type scale, spacing and the smallest touch
 // target. Views and skins take their colours and sizes from here; only this file and the
@@ -9,19 +10,19 @@ QtObject {
     readonly property color surface: "#ffffff"        // boxes, cards, fields
     readonly property color ink: "#1d2b36"            // body text
     readonly property color inkOnPrimary: "#ffffff"   // text on the brand colour
-    readonly property color placeholderInk: "#7b8b97" // prompts in empty fields
+    readonly property color placeholderInk: "#5e6e79" // prompts in empty fields
     readonly property color inkMuted: "#33424e"       // secondary text
     readonly property color inkSoft: "#40535f"        // hints and captions
     readonly property color inkFaint: "#4d6270"       // small print
     readonly property color primary: "#0f5e73"        // the brand colour: headings, focus, chosen rows
     readonly property color primaryDark: "#083b49"
-    readonly property color accent: "#0091c9"         // project and screen titles
+    readonly property color accent: "#00729e"         // project and screen titles
     readonly property color success: "#2e8b57"
     readonly property color warningInk: "#8a5a00"
     readonly property color error: "#c62828"
-    readonly property color focusRing: "#f2a900"      // the keyboard focus outline
+    readonly property color focusRing: "#b57a00"      // the keyboard focus outline
     readonly property color frame: "#c9d3db"          // borders of boxes and lists
-    readonly property color fieldFrame: "#b8c4ce"     // borders of text fields
+    readonly property color fieldFrame: "#7a8a96"     // borders of text fields
     readonly property color cardFrame: "#d5e3ea"      // borders of the set-up cards
     readonly property color track: "#dde5ea"          // progress bar track
     readonly property color stripe: "#f4f7f9"         // alternate list rows
@@ -31,7 +32,7 @@ QtObject {
     readonly property color scrim: "#66000000"        // dims what lies under a notice
     readonly property color rowSelected: "#f6e771"    // chosen rows of the list questions
     readonly property color focus: "#f2a900"          // the keyboard's current item
-    readonly property color scrollIndicator: "#8fa1ad" // the thumb of a list that scrolls
+    readonly property color scrollIndicator: "#7a8a96" // the thumb of a list that scrolls
 
     // Type scale, in pixels at the design size.
     readonly property int fontSmall: 18
@@ -49,4 +50,34 @@ QtObject {
     // Box corners and the smallest comfortable touch target.
     readonly property int radius: 16
     readonly property int minTouch: 48
+
+    // The layout rule every screen follows. Sizes are design pixels (a 1024 x 768 screen) times
+    // one scale, taken from the smaller side of the space and the screen's density, so that a
+    // portrait tablet draws as large as the same tablet turned on its side. Floors keep text
+    // readable at arm's length and targets easy to hit whatever the scale.
+    readonly property int designShortSide: 768
+    readonly property int minAnswerText: 20 // answer and body text
+    readonly property int minGap: 12        // between neighbouring targets
+    // Logical pixels per millimetre at 96 dpi; denser screens draw their pixels smaller.
+    readonly property real referenceDensity: 96 / 25.4
+    // Up to a quarter larger on screens denser than 120 dpi.
+    readonly property real densityFactor: Screen.pixelDensity > 0
+        ? Math.max(1, Math.min(1.25, Screen.pixelDensity / (referenceDensity * 1.25))) : 1
+
+    // The scale for a space of the given size; shortSide is the space's smaller side at the
+    // design size (the whole screen's by default).
+    function scaleFor(width, height, shortSide) {
+        const side = Math.min(width, height);
+        const design = shortSide > 0 ? shortSide : designShortSide;
+        return Math.max(0.75, Math.min(1.6, side / design * densityFactor));
+    }
+    // A design size in pixels at the given scale, never below the floor.
+    function px(size, scale, floor) {
+        return Math.max(floor > 0 ? floor : 0, Math.round(size * scale));
+    }
+    function text(size, scale) { return px(size, scale, minAnswerText); }
+    function gap(size, scale) { return px(size, scale, minGap); }
+    function target(size, scale) { return px(size, scale, minTouch); }
+    // Portrait stacks what landscape puts side by side.
+    function isPortrait(width, height) { return height > width; }
 }

@@ -13,8 +13,9 @@ ButtonFace {
 
     multiLine: true
     bold: false
-    fontSize: Math.max(16, Math.min(24, height * 0.32))
+    fontSize: Math.max(Theme.minAnswerText, Math.min(26, height * 0.34))
     leftIndent: hasIcon ? iconSide : 0
+    minimumFontSize: Theme.minAnswerText
 
     Item {
         id: iconGroup

@@ -15,6 +15,7 @@ Item {
     property bool bold: true
     property real fontSize: Math.max(16, Math.min(26, height * 0.34))
     property real leftIndent: 0
+    property real minimumFontSize: 12
     property bool multiLine: false
     readonly property alias labelDisplay: labelDisplay
 
@@ -51,6 +52,6 @@ Item {
         elide: Text.ElideRight
         fontSizeMode: Text.Fit
         textFormat: Text.PlainText
-        minimumPixelSize: 12
+        minimumPixelSize: face.minimumFontSize
     }
 }

@@ -75,6 +75,8 @@ void SignIn::login_resultHandler(const QString &body)
 {
     Q_UNUSED(body)
     setInputEnabled(true);
+    // Enabling the fields again would bring the keyboard back over the message.
+    Keyboard::dismiss();
     // The service has already stored whatever usable credentials the answer held.
     const auto keys = SQLiteFunctions::getKeys(m_databaseFileName);
     if (keys && !keys->key.isEmpty() && !keys->secret.isEmpty()) {
@@ -89,6 +91,7 @@ void SignIn::login_faultHandler(int httpStatus, const QString &errorText)
 {
     Q_UNUSED(errorText)
     setInputEnabled(true);
+    Keyboard::dismiss();
     if (httpStatus == 401) {
         resetFields(tr(qUtf8Printable(incorrectMessage)));
         return;

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Window
 import Pollen
 
 // The sign-in screen: a card with the e-mail address, the password, the sign-in button and the
@@ -23,71 +24,122 @@ Item {
         }
     }
 
-    Rectangle {
-        id: card
-        anchors.centerIn: parent
-        width: Math.min(parent.width * 0.9, 600)
-        height: Math.min(parent.height - 16, column.implicitHeight + 2 * column.anchors.margins)
-        radius: 20
-        color: Theme.surface
-        border.width: 2
-        border.color: Theme.cardFrame
+    // Sizes follow the whole window, not the room left above the keyboard, so that nothing
+    // changes size while the keyboard opens; the card scrolls instead.
+    readonly property real unit: Theme.scaleFor(Window.width, Window.height)
+    readonly property real gap: Theme.gap(20, unit)
+    readonly property real margin: Theme.gap(36, unit)
+
+    Flickable {
+        id: scroller
+        objectName: "signInScroller"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, card.height + 2 * view.gap)
+        boundsBehavior: Flickable.StopAtBounds
         clip: true
 
-        ColumnLayout {
-            id: column
-            anchors.fill: parent
-            anchors.margins: Math.min(36, view.height / 24)
-            spacing: Math.min(20, view.height / 36)
+        Rectangle {
+            id: card
+            objectName: "signInCard"
+            x: (scroller.width - width) / 2
+            y: Math.max(view.gap, (scroller.height - height) / 2)
+            width: Math.min(scroller.width - 2 * view.gap, 600 * view.unit)
+            height: column.implicitHeight + 2 * view.margin
+            radius: 20
+            color: Theme.surface
+            border.width: 2
+            border.color: Theme.cardFrame
 
-            Image {
-                Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: Math.min(88, view.height / 9)
-                Layout.preferredHeight: Layout.preferredWidth
-                source: Skins.iconUrl("pollenlogo")
-                sourceSize.width: 176
-                sourceSize.height: 176
-                fillMode: Image.PreserveAspectFit
-            }
+            ColumnLayout {
+                id: column
+                anchors.fill: parent
+                anchors.margins: view.margin
+                spacing: view.gap
 
-            LabelDrawing {
-                control: view.screen.title
-                Layout.fillWidth: true
-                pixelSize: Theme.fontTitle
-                bold: true
-                color: Theme.accent
-                horizontalAlignment: Text.AlignHCenter
-            }
+                Image {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: 88 * view.unit
+                    Layout.preferredHeight: Layout.preferredWidth
+                    // In a short view (the keyboard is up) the logo gives its room to the fields.
+                    visible: view.height > 480 * view.unit
+                    source: Skins.iconUrl("pollenlogo")
+                    sourceSize.width: 176
+                    sourceSize.height: 176
+                    fillMode: Image.PreserveAspectFit
+                }
 
-            TextBoxDrawing {
-                id: emailBox
-                control: view.screen.email
-                Layout.fillWidth: true
-                Layout.preferredHeight: 60
-            }
+                LabelDrawing {
+                    control: view.screen.title
+                    Layout.fillWidth: true
+                    pixelSize: Theme.text(30, view.unit)
+                    bold: true
+                    color: Theme.accent
+                    horizontalAlignment: Text.AlignHCenter
+                }
 
-            TextBoxDrawing {
-                id: passwordBox
-                control: view.screen.password
-                Layout.fillWidth: true
-                Layout.preferredHeight: 60
-            }
+                TextBoxDrawing {
+                    id: emailBox
+                    control: view.screen.email
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.target(60, view.unit)
+                    pixelSize: Theme.text(22, view.unit)
+                }
 
-            ButtonDrawing {
-                control: view.screen.signInButton
-                Layout.fillWidth: true
-                Layout.preferredHeight: 64
-            }
+                TextBoxDrawing {
+                    id: passwordBox
+                    control: view.screen.password
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.target(60, view.unit)
+                    pixelSize: Theme.text(22, view.unit)
+                }
 
-            LabelDrawing {
-                control: view.screen.output
-                Layout.fillWidth: true
-                Layout.minimumHeight: 52
-                pixelSize: Theme.fontBody
-                color: Theme.error
-                horizontalAlignment: Text.AlignHCenter
+                ButtonDrawing {
+                    id: signInButton
+                    control: view.screen.signInButton
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.target(64, view.unit)
+                }
+
+                LabelDrawing {
+                    control: view.screen.output
+                    Layout.fillWidth: true
+                    // Tall enough for every line of the message: it wraps, never cut.
+                    Layout.preferredHeight: Math.max(52 * view.unit, implicitHeight)
+                    pixelSize: Theme.text(20, view.unit)
+                    color: Theme.error
+                    horizontalAlignment: Text.AlignHCenter
+                }
             }
         }
+    }
+
+    // Keeps the field being typed in and the Sign in button that acts on it in sight above
+    // the keyboard (the view shrinks to the room above it).
+    function keepFocusInView() {
+        const field = emailBox.editor.activeFocus ? emailBox
+                    : passwordBox.editor.activeFocus ? passwordBox : null;
+        if (!field)
+            return;
+        const top = field.mapToItem(scroller.contentItem, 0, 0).y - view.gap;
+        const bottom = signInButton.mapToItem(scroller.contentItem, 0, signInButton.height).y
+                       + view.gap;
+        let y = scroller.contentY;
+        if (bottom - y > scroller.height)
+            y = bottom - scroller.height;
+        if (top < y)
+            y = top;
+        scroller.contentY = Math.max(0, Math.min(y, scroller.contentHeight - scroller.height));
+    }
+
+    onHeightChanged: keepFocusInView()
+    Connections {
+        target: emailBox.editor
+        function onActiveFocusChanged() { view.keepFocusInView() }
+    }
+    Connections {
+        target: passwordBox.editor
+        function onActiveFocusChanged() { view.keepFocusInView() }
     }
 
     // Enter in the e-mail field moves on to the password; it never signs in.

@@ -4,12 +4,12 @@ import Pollen
 // The survey screen: start page, question frame (progress bar and the current question's
 // widget), end page, screensaver and the unsupported-question notice. Which page shows, and
 // everything on it, comes from the SurveyHome object; this file only lays it out, at a design
-// size of 1024 x 768 scaled to the space it is given (the view fills its parent).
+// size of 1024 x 768 scaled by the theme's rule (the view fills its parent).
 Item {
     id: view
 
     required property SurveyHome screen
-    readonly property real unit: Math.max(0.4, Math.min(width / 1024, height / 768))
+    readonly property real unit: Theme.scaleFor(width, height)
 
     objectName: "surveyHomeView"
     anchors.fill: parent
@@ -66,55 +66,58 @@ Item {
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.margins: 24 * view.unit
-            width: 140 * view.unit
-            height: Math.max(Theme.minTouch, 56 * view.unit)
+            width: Theme.px(140, view.unit, 120)
+            height: Theme.target(56, view.unit)
         }
 
-        GroupDrawing {
-            id: titleBox
-            control: view.screen.surveyTitleBorderContainer
-            tappable: true
-            Accessible.name: view.screen.surveyTitle.text
-            framed: true
+        // Title, welcome and Start kept together, centred between the top row and the panel.
+        Column {
+            id: startBlock
             anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: parent.top
-            anchors.topMargin: 130 * view.unit
+            y: Math.max(logo.y + logo.height + Theme.minGap,
+                        (auditPanel.y + logo.y + logo.height - height) / 2)
             width: Math.min(parent.width - 80 * view.unit, 860 * view.unit)
-            height: 150 * view.unit
+            spacing: 36 * view.unit
+
+            GroupDrawing {
+                id: titleBox
+                control: view.screen.surveyTitleBorderContainer
+                tappable: true
+                Accessible.name: view.screen.surveyTitle.text
+                framed: true
+                width: parent.width
+                height: 150 * view.unit
+
+                LabelDrawing {
+                    control: view.screen.surveyTitle
+                    anchors.fill: parent
+                    anchors.margins: 20 * view.unit
+                    pixelSize: Math.round(44 * view.unit)
+                    bold: true
+                    color: view.screen.titleColour
+                    horizontalAlignment: Text.AlignHCenter
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+            }
 
             LabelDrawing {
-                control: view.screen.surveyTitle
-                anchors.fill: parent
-                anchors.margins: 20 * view.unit
-                pixelSize: Math.round(44 * view.unit)
-                bold: true
-                color: view.screen.titleColour
+                control: view.screen.welcomeText
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: titleBox.width - 40 * view.unit
+                height: Math.min(150 * view.unit, Math.max(implicitHeight, Theme.minTouch))
+                pixelSize: Theme.text(26, view.unit)
+                color: Theme.inkMuted
                 horizontalAlignment: Text.AlignHCenter
-                maximumLineCount: 2
-                elide: Text.ElideRight
+                verticalAlignment: Text.AlignTop
             }
-        }
 
-        LabelDrawing {
-            control: view.screen.welcomeText
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: titleBox.bottom
-            anchors.topMargin: 36 * view.unit
-            width: titleBox.width - 40 * view.unit
-            height: 150 * view.unit
-            pixelSize: Math.round(26 * view.unit)
-            color: Theme.inkMuted
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignTop
-        }
-
-        ButtonDrawing {
-            control: view.screen.start
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: auditPanel.top
-            anchors.bottomMargin: 40 * view.unit
-            width: 360 * view.unit
-            height: Math.max(64, 104 * view.unit)
+            ButtonDrawing {
+                control: view.screen.start
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width, 360 * view.unit)
+                height: Theme.px(104, view.unit, 64)
+            }
         }
 
         GroupDrawing {
@@ -226,60 +229,58 @@ Item {
         Accessible.name: view.screen.thanks.text
         anchors.fill: parent
 
-        LabelDrawing {
-            id: thanks
-            control: view.screen.thanks
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: parent.top
-            anchors.topMargin: 110 * view.unit
+        // Thanks, the text, the status icon and Finish kept together, centred on the page.
+        Column {
+            anchors.centerIn: parent
             width: Math.min(parent.width - 80 * view.unit, 860 * view.unit)
-            height: 90 * view.unit
-            pixelSize: Math.round(52 * view.unit)
-            bold: true
-            color: Theme.primary
-            horizontalAlignment: Text.AlignHCenter
-        }
-
-        LabelDrawing {
-            id: thanksText
-            control: view.screen.thanksText
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: thanks.bottom
-            anchors.topMargin: 24 * view.unit
-            width: thanks.width
-            height: 130 * view.unit
-            pixelSize: Math.round(26 * view.unit)
-            color: Theme.inkMuted
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignTop
-        }
-
-        Item {
-            id: statusIcons
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: thanksText.bottom
-            width: 150 * view.unit
-            height: 150 * view.unit
+            spacing: 24 * view.unit
 
             LabelDrawing {
-                control: view.screen.greenTick
-                Accessible.name: qsTr("Response sent")
-                anchors.fill: parent
+                id: thanks
+                control: view.screen.thanks
+                width: parent.width
+                height: Math.max(90 * view.unit, implicitHeight)
+                pixelSize: Math.round(52 * view.unit)
+                bold: true
+                color: Theme.primary
+                horizontalAlignment: Text.AlignHCenter
             }
-            LabelDrawing {
-                control: view.screen.amber
-                Accessible.name: qsTr("Response stored on this device")
-                anchors.fill: parent
-            }
-        }
 
-        ButtonDrawing {
-            control: view.screen.finish
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 70 * view.unit
-            width: 320 * view.unit
-            height: Math.max(64, 96 * view.unit)
+            LabelDrawing {
+                id: thanksText
+                control: view.screen.thanksText
+                width: parent.width
+                height: Math.min(130 * view.unit, Math.max(implicitHeight, Theme.minTouch))
+                pixelSize: Theme.text(26, view.unit)
+                color: Theme.inkMuted
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignTop
+            }
+
+            Item {
+                id: statusIcons
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 150 * view.unit
+                height: 150 * view.unit
+
+                LabelDrawing {
+                    control: view.screen.greenTick
+                    Accessible.name: qsTr("Response sent")
+                    anchors.fill: parent
+                }
+                LabelDrawing {
+                    control: view.screen.amber
+                    Accessible.name: qsTr("Response stored on this device")
+                    anchors.fill: parent
+                }
+            }
+
+            ButtonDrawing {
+                control: view.screen.finish
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width, 320 * view.unit)
+                height: Theme.px(96, view.unit, 64)
+            }
         }
     }
 

@@ -126,8 +126,13 @@ void TextBoxControl::type(const QString &text)
 }
 void TextBoxControl::enter()
 {
-    if (isEnabled())
-        emit accepted();
+    if (!isEnabled())
+        return;
+    // Enter in a one-line field is done with typing: the keyboard goes before the field's
+    // own action, which may move the focus on to the next field.
+    if (!m_multiline)
+        Keyboard::dismiss();
+    emit accepted();
 }
 
 ListControl::ListControl(const QString &name, QObject *parent) : Control(name, parent) {}

@@ -1,32 +1,49 @@
 #include "WindowTapWatcher.h"
 
+#include "Keyboard.h"
+
+#include <algorithm>
 #include <QEventPoint>
 #include <QPointerEvent>
 #include <QQuickWindow>
 
-WindowTapWatcher::WindowTapWatcher(QQuickItem *parent) : QQuickItem(parent) {}
+namespace {
 
-WindowTapWatcher::~WindowTapWatcher()
+bool isTextEditor(const QQuickItem *item)
+{
+    return item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
+}
+
+// Whether a visible text editor lies under scenePoint, anywhere below item.
+bool editorAt(const QQuickItem *item, QPointF scenePoint)
+{
+    if (!item->isVisible() || !item->isEnabled())
+        return false;
+    if (isTextEditor(item) && item->contains(item->mapFromScene(scenePoint)))
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [scenePoint](const QQuickItem *child) {
+        return editorAt(child, scenePoint);
+    });
+}
+
+} // namespace
+
+WindowPressWatcher::WindowPressWatcher(QQuickItem *parent) : QQuickItem(parent) {}
+
+WindowPressWatcher::~WindowPressWatcher()
 {
     watch(nullptr);
 }
 
-void WindowTapWatcher::setControl(GroupControl *control)
-{
-    if (m_control == control)
-        return;
-    m_control = control;
-    emit controlChanged();
-}
-
-void WindowTapWatcher::itemChange(ItemChange change, const ItemChangeData &data)
+void WindowPressWatcher::itemChange(ItemChange change, const ItemChangeData &data)
 {
     if (change == ItemSceneChange)
         watch(data.window);
     QQuickItem::itemChange(change, data);
 }
 
-void WindowTapWatcher::watch(QQuickWindow *window)
+void WindowPressWatcher::watch(QQuickWindow *window)
 {
     if (m_window == window)
         return;
@@ -37,22 +54,51 @@ void WindowTapWatcher::watch(QQuickWindow *window)
         m_window->installEventFilter(this);
 }
 
-bool WindowTapWatcher::eventFilter(QObject *watched, QEvent *event)
+bool WindowPressWatcher::eventFilter(QObject *watched, QEvent *event)
 {
-    // Where a keyboard is used, a key pressed while the area shows is its user's tap.
-    if (watched == m_window && m_control && isVisible() && event->type() == QEvent::KeyPress) {
-        m_control->tap();
+    if (watched == m_window && isVisible() && event->type() == QEvent::KeyPress) {
+        keyPressed();
         return false;
     }
-    if (watched == m_window && m_control && isVisible() &&
+    if (watched == m_window && isVisible() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin)) {
         const auto *pointer = static_cast<QPointerEvent *>(event);
         for (const QEventPoint &point : pointer->points()) {
             if (contains(mapFromScene(point.scenePosition()))) {
-                m_control->tap();
+                pressed(point.scenePosition());
                 break;
             }
         }
     }
     return false;
+}
+
+void WindowTapWatcher::setControl(GroupControl *control)
+{
+    if (m_control == control)
+        return;
+    m_control = control;
+    emit controlChanged();
+}
+
+void WindowTapWatcher::pressed(QPointF scenePoint)
+{
+    Q_UNUSED(scenePoint)
+    if (m_control)
+        m_control->tap();
+}
+
+void WindowTapWatcher::keyPressed()
+{
+    if (m_control)
+        m_control->tap();
+}
+
+void KeyboardCloser::pressed(QPointF scenePoint)
+{
+    QQuickWindow *window = watchedWindow();
+    if (!window || !isTextEditor(window->activeFocusItem()))
+        return;
+    if (!editorAt(window->contentItem(), scenePoint))
+        Keyboard::dismiss();
 }

@@ -4,22 +4,46 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 // Sees every press in its own area, also those that land on buttons and other items inside
-// it, and forwards each one to control.tap(). A QML handler would miss presses that a child
-// takes, so this watches the window's events before any item gets them; it never takes an
-// event itself. A key pressed while the area is visible counts as a press in it.
-// Usage: GroupDrawing { ...; WindowTapWatcher { anchors.fill: parent;
-// control: screen.questionFrame } }
-class WindowTapWatcher : public QQuickItem
+// it. A QML handler would miss presses that a child takes, so this watches the window's events
+// before any item gets them; it never takes an event itself. Subclasses say what a press does.
+class WindowPressWatcher : public QQuickItem
+{
+    Q_OBJECT
+
+public:
+    explicit WindowPressWatcher(QQuickItem *parent = nullptr);
+    ~WindowPressWatcher() override;
+
+protected:
+    // A press at scenePoint, inside this item's area.
+    virtual void pressed(QPointF scenePoint) = 0;
+    // A key pressed while this item is visible.
+    virtual void keyPressed() {}
+    QQuickWindow *watchedWindow() const { return m_window; }
+
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watch(QQuickWindow *window);
+
+    QPointer<QQuickWindow> m_window;
+};
+
+// Forwards each press in its area to control.tap(); where a keyboard is used, a key pressed
+// while the area shows is its user's tap too. Usage: GroupDrawing { ...;
+// WindowTapWatcher { anchors.fill: parent; control: screen.questionFrame } }
+class WindowTapWatcher : public WindowPressWatcher
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(GroupControl *control READ control WRITE setControl NOTIFY controlChanged)
 
 public:
-    explicit WindowTapWatcher(QQuickItem *parent = nullptr);
-    ~WindowTapWatcher() override;
+    using WindowPressWatcher::WindowPressWatcher;
 
     GroupControl *control() const { return m_control; }
     void setControl(GroupControl *control);
@@ -28,12 +52,24 @@ signals:
     void controlChanged();
 
 protected:
-    void itemChange(ItemChange change, const ItemChangeData &data) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void pressed(QPointF scenePoint) override;
+    void keyPressed() override;
 
 private:
-    void watch(QQuickWindow *window);
-
     QPointer<GroupControl> m_control;
-    QPointer<QQuickWindow> m_window;
+};
+
+// Closes the on-screen keyboard when a press in its area lands outside every text field, so
+// that a tap beside the field is the way out it looks like. Usage, over the window's content
+// (not over the keyboard): KeyboardCloser { anchors.fill: parent }
+class KeyboardCloser : public WindowPressWatcher
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    using WindowPressWatcher::WindowPressWatcher;
+
+protected:
+    void pressed(QPointF scenePoint) override;
 };

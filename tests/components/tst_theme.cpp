@@ -1,0 +1,171 @@
+// The theme's palette and layout rule: text and control colours readable against the
+// backgrounds they are drawn on, and sizes that never fall below their floors.
+#include "QmlWarnings.h"
+
+#include <cmath>
+#include <memory>
+#include <QColor>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(PollenPlugin)
+
+namespace {
+
+// Relative luminance and contrast ratio as the web accessibility guidelines define them.
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+} // namespace
+
+class TestTheme : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void contrast_data();
+    void contrast();
+    void scaleFollowsTheSmallerSide_data();
+    void scaleFollowsTheSmallerSide();
+    void floors();
+
+private:
+    QVariant call(const char *function, QVariantList arguments) const;
+
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QObject> m_holder;
+    QObject *m_theme = nullptr;
+};
+
+void TestTheme::initTestCase()
+{
+    failOnQmlWarnings();
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(m_engine.get());
+    component.setData("import QtQuick\nimport Pollen\nQtObject { readonly property QtObject "
+                      "theme: Theme }",
+                      QUrl());
+    m_holder.reset(component.create());
+    QVERIFY2(m_holder, qPrintable(component.errorString()));
+    m_theme = m_holder->property("theme").value<QObject *>();
+    QVERIFY(m_theme);
+}
+
+QVariant TestTheme::call(const char *function, QVariantList arguments) const
+{
+    QVariant result;
+    const QVariant a = arguments.value(0), b = arguments.value(1), c = arguments.value(2);
+    const bool called =
+        arguments.size() == 3
+            ? QMetaObject::invokeMethod(m_theme, function, Q_RETURN_ARG(QVariant, result),
+                                        Q_ARG(QVariant, a), Q_ARG(QVariant, b), Q_ARG(QVariant, c))
+            : QMetaObject::invokeMethod(m_theme, function, Q_RETURN_ARG(QVariant, result),
+                                        Q_ARG(QVariant, a), Q_ARG(QVariant, b));
+    if (!called)
+        qWarning() << "no theme function" << function;
+    return result;
+}
+
+void TestTheme::contrast_data()
+{
+    QTest::addColumn<QString>("foreground");
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<double>("minimum");
+
+    // Text of ordinary size: 4.5 to 1.
+    const QStringList texts = {"ink",    "inkMuted", "inkSoft", "inkFaint",  "placeholderInk",
+                               "accent", "primary",  "error",   "warningInk"};
+    for (const QString &background : {QStringLiteral("surface"), QStringLiteral("backdropTop"),
+                                      QStringLiteral("stripe"), QStringLiteral("panel")}) {
+        for (const QString &text : texts)
+            QTest::addRow("%s on %s", qPrintable(text), qPrintable(background))
+                << text << background << 4.5;
+    }
+    QTest::newRow("text on the brand colour") << "inkOnPrimary"
+                                              << "primary" << 4.5;
+    QTest::newRow("text on the dark brand colour") << "inkOnPrimary"
+                                                   << "primaryDark" << 4.5;
+    QTest::newRow("title bar text") << "surface"
+                                    << "primary" << 4.5;
+    // Large bold text (Start, the success colour's buttons): 3 to 1.
+    QTest::newRow("large text on success") << "inkOnPrimary"
+                                           << "success" << 3.0;
+    // Borders and marks that show a control: 3 to 1.
+    QTest::newRow("text field frame") << "fieldFrame"
+                                      << "surface" << 3.0;
+    QTest::newRow("focus ring") << "focusRing"
+                                << "surface" << 3.0;
+    QTest::newRow("scroll indicator") << "scrollIndicator"
+                                      << "surface" << 3.0;
+}
+
+void TestTheme::contrast()
+{
+    QFETCH(QString, foreground);
+    QFETCH(QString, background);
+    QFETCH(double, minimum);
+    const QColor front = m_theme->property(qPrintable(foreground)).value<QColor>();
+    const QColor back = m_theme->property(qPrintable(background)).value<QColor>();
+    QVERIFY(front.isValid() && back.isValid());
+    const double ratio = ::contrast(front, back);
+    QVERIFY2(ratio >= minimum, qPrintable(QStringLiteral("%1 on %2: %3 to 1")
+                                              .arg(front.name(), back.name())
+                                              .arg(ratio, 0, 'f', 2)));
+}
+
+void TestTheme::scaleFollowsTheSmallerSide_data()
+{
+    QTest::addColumn<QSize>("landscape");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1280x800") << QSize(1280, 800);
+    QTest::newRow("1024x600") << QSize(1024, 600);
+}
+
+void TestTheme::scaleFollowsTheSmallerSide()
+{
+    QFETCH(QSize, landscape);
+    const double across = call("scaleFor", {landscape.width(), landscape.height(), 0}).toDouble();
+    const double upright = call("scaleFor", {landscape.height(), landscape.width(), 0}).toDouble();
+    QVERIFY(across > 0);
+    // Turning a tablet on its side never makes its text smaller.
+    QCOMPARE(upright, across);
+    // A wider screen of the same height is not drawn larger.
+    QCOMPARE(call("scaleFor", {landscape.width() * 2, landscape.height(), 0}).toDouble(), across);
+    QVERIFY(call("isPortrait", {landscape.height(), landscape.width()}).toBool());
+    QVERIFY(!call("isPortrait", {landscape.width(), landscape.height()}).toBool());
+}
+
+void TestTheme::floors()
+{
+    // The smallest window the rule knows still gets readable text and targets one can hit.
+    const double smallest = call("scaleFor", {320, 240, 0}).toDouble();
+    QVERIFY(smallest < 1);
+    QCOMPARE(call("text", {12, smallest}).toInt(), m_theme->property("minAnswerText").toInt());
+    QCOMPARE(call("target", {30, smallest}).toInt(), m_theme->property("minTouch").toInt());
+    QCOMPARE(call("gap", {8, smallest}).toInt(), m_theme->property("minGap").toInt());
+    QVERIFY(m_theme->property("minAnswerText").toInt() >= 20);
+    QVERIFY(m_theme->property("minTouch").toInt() >= 48);
+    QVERIFY(m_theme->property("minGap").toInt() >= 12);
+    // Above the floor a size follows the scale.
+    QCOMPARE(call("text", {40, 1.5}).toInt(), 60);
+}
+
+QTEST_MAIN(TestTheme)
+#include "tst_theme.moc"
