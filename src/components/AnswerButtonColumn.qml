@@ -14,9 +14,20 @@ Flickable {
     required property QuestionFrame frame
     // The buttons' controls, in order (a list of ButtonControl).
     required property var buttons
-    // Room for two lines of answer text at its smallest size.
-    readonly property real buttonHeight: Math.max(56, Math.min(72 * frame.unit,
-                                                               frame.boxHeight * 0.1))
+    readonly property int shownButtons: {
+        let shown = 0;
+        for (let i = 0; i < buttons.length; ++i)
+            shown += buttons[i].visible ? 1 : 0;
+        return shown;
+    }
+    // Room for two lines of answer text at its smallest size, less where that keeps every
+    // answer in sight without scrolling, never below the smallest touch target.
+    readonly property real buttonHeight: {
+        const preferred = Math.max(56, Math.min(72 * frame.unit, frame.boxHeight * 0.1));
+        const gaps = Math.max(0, shownButtons - 1) * column.spacing;
+        const fitting = shownButtons > 0 ? (frame.contentRoom - gaps) / shownButtons : preferred;
+        return Math.max(Theme.minTouch, Math.min(preferred, fitting));
+    }
 
     readonly property real columnWidth: Math.min(width - 80 * frame.unit, 760 * frame.wideUnit)
 

@@ -25,6 +25,8 @@ Item {
     // that content are then kept together, centred between the top and the foot buttons, so
     // that a tall portrait box shows no empty band between a question and its answers.
     property real contentNeeds: -1
+    // The most room the content can have below the question, whatever it asks for.
+    readonly property real contentRoom: body.freeHeight
     readonly property real gap: Theme.gap(Theme.spacing, unit)
 
     GroupDrawing {
