@@ -487,6 +487,8 @@ void TestTextPictureDateViews::typedBoxAboveTheKeyboardAtEverySize()
     QVERIFY(!noRect.intersects(nextRect));
     QQuickItem *box = item(QStringLiteral("textBox"));
     QVERIFY(box->height() >= 56); // a line of text fits
+    // A box without a prompt is known to assistive technology by the question it answers.
+    QCOMPARE(box->property("accessibleName").toString(), widget->qText());
     screenshot(QStringLiteral("freetextconfirm-typing-%1x%2").arg(size.width()).arg(size.height()));
 }
 
