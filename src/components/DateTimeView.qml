@@ -60,7 +60,13 @@ Item {
             }
         }
         onValueChanged: follow()
-        onCountChanged: follow()
+        // A new model (another month length) resets the index once it has settled: follow after.
+        onCountChanged: settle.restart()
+        Timer {
+            id: settle
+            interval: 0
+            onTriggered: column.follow()
+        }
         onHeightChanged: follow()
         Component.onCompleted: follow()
         onMovingChanged: {
