@@ -55,6 +55,14 @@ LogIn::LogIn(QNetworkAccessManager *network, const Settings &settings, QObject *
       m_update(new ButtonControl(QStringLiteral("update"), QStringLiteral("NextButton"), this)),
       m_closeUpdateScreen(new ButtonControl(QStringLiteral("closeUpdateScreen"),
                                             QStringLiteral("DefaultButton"), this)),
+      m_updateBack(
+          new ButtonControl(QStringLiteral("updateBack"), QStringLiteral("DefaultButton"), this)),
+      m_resetConfirm(new GroupControl(QStringLiteral("resetConfirm"), this)),
+      m_resetConfirmText(new LabelControl(QStringLiteral("resetConfirmText"), this)),
+      m_eraseDevice(
+          new ButtonControl(QStringLiteral("eraseDevice"), QStringLiteral("RedButton"), this)),
+      m_keepDevice(
+          new ButtonControl(QStringLiteral("keepDevice"), QStringLiteral("DefaultButton"), this)),
       m_status(m_statusPanel, m_sync, m_offline, m_online, m_numberCompletedGroup,
                m_numberCompleted)
 {
@@ -75,17 +83,20 @@ LogIn::LogIn(QNetworkAccessManager *network, const Settings &settings, QObject *
     m_reset->setText(tr("Reset device"));
     m_cancelreset->setText(tr("Cancel"));
     m_appUpdate->setText(tr("App update"));
-    m_exit->setText(tr("Exit"));
+    m_exit->setText(tr("Close app"));
     m_updateHeader->setText(tr("App update"));
     m_updateInfo->setText(tr("Download the latest version of the app, then install it."));
     m_update->setText(tr("Download"));
     m_closeUpdateScreen->setText(tr("Close app"));
+    m_updateBack->setText(tr("Back"));
+    m_eraseDevice->setText(tr("Erase and close"));
+    m_keepDevice->setText(tr("Keep everything"));
     setNumberCompleted(0);
 
     for (Control *hidden : std::initializer_list<Control *>{
              m_lock, m_skip, m_back, m_next, m_chooseType, m_statusPanel, m_sync, m_offline,
              m_online, m_numberCompletedGroup, m_loadingalert, m_reset, m_cancelreset, m_appUpdate,
-             m_show, m_updateView})
+             m_show, m_updateView, m_resetConfirm})
         hidden->hide();
     m_projectListContainer->collapse();
 
@@ -108,11 +119,16 @@ LogIn::LogIn(QNetworkAccessManager *network, const Settings &settings, QObject *
     connect(m_appUpdate, &ButtonControl::clicked, this, &LogIn::appUpdate_clickHandler);
     // The app update button belongs to the reset controls, which the shell also hides.
     connect(m_reset, &Control::visibleChanged, this, [this] {
-        if (!m_reset->isVisible())
+        if (!m_reset->isVisible()) {
             m_appUpdate->hide();
+            m_resetConfirm->hide();
+        }
     });
     connect(m_update, &ButtonControl::clicked, this, &LogIn::update_clickHandler);
     connect(m_closeUpdateScreen, &ButtonControl::clicked, this, &LogIn::closeSurvey);
+    connect(m_updateBack, &ButtonControl::clicked, m_updateView, &Control::hide);
+    connect(m_eraseDevice, &ButtonControl::clicked, this, &LogIn::eraseDevice_clickHandler);
+    connect(m_keepDevice, &ButtonControl::clicked, this, &LogIn::keepDevice_clickHandler);
 }
 
 LogIn::~LogIn() = default;

@@ -82,6 +82,11 @@ class LogIn : public Control
     Q_PROPERTY(LabelControl *updateInfo READ updateInfo CONSTANT)
     Q_PROPERTY(ButtonControl *update READ updateButton CONSTANT)
     Q_PROPERTY(ButtonControl *closeUpdateScreen READ closeUpdateScreen CONSTANT)
+    Q_PROPERTY(ButtonControl *updateBack READ updateBack CONSTANT)
+    Q_PROPERTY(GroupControl *resetConfirm READ resetConfirm CONSTANT)
+    Q_PROPERTY(LabelControl *resetConfirmText READ resetConfirmText CONSTANT)
+    Q_PROPERTY(ButtonControl *eraseDevice READ eraseDevice CONSTANT)
+    Q_PROPERTY(ButtonControl *keepDevice READ keepDevice CONSTANT)
 
 public:
     static inline const QString setupFileName = StorageNames::setupFileName;
@@ -139,6 +144,12 @@ public:
     LabelControl *updateInfo() const { return m_updateInfo; }
     ButtonControl *updateButton() const { return m_update; }
     ButtonControl *closeUpdateScreen() const { return m_closeUpdateScreen; }
+    ButtonControl *updateBack() const { return m_updateBack; }
+    // The reset's second, deliberate step: what will be erased, and the choice.
+    GroupControl *resetConfirm() const { return m_resetConfirm; }
+    LabelControl *resetConfirmText() const { return m_resetConfirmText; }
+    ButtonControl *eraseDevice() const { return m_eraseDevice; }
+    ButtonControl *keepDevice() const { return m_keepDevice; }
 
     GetPointsService *getPoints() const { return m_getPoints; }
     GetProjectsService *getProjects() const { return m_getProjects; }
@@ -199,6 +210,8 @@ public slots:
     void loadingalert_clickHandler();
     void appUpdate_clickHandler();
     void update_clickHandler();
+    void eraseDevice_clickHandler();
+    void keepDevice_clickHandler();
 
 signals:
     // The set-up record is complete; the shell reads setupData.
@@ -291,6 +304,11 @@ private:
     LabelControl *m_updateInfo;
     ButtonControl *m_update;
     ButtonControl *m_closeUpdateScreen;
+    ButtonControl *m_updateBack;
+    GroupControl *m_resetConfirm;
+    LabelControl *m_resetConfirmText;
+    ButtonControl *m_eraseDevice;
+    ButtonControl *m_keepDevice;
 
     WizardStatus m_status;
 

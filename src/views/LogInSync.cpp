@@ -154,6 +154,25 @@ void LogIn::cancelreset_clickHandler()
 
 void LogIn::reset_clickHandler()
 {
+    // Erasing is not undone, so it takes a second tap on a notice that says what goes.
+    const int stored = SQLiteFunctions::getStoredRecords(m_databaseFileName);
+    const QString responses =
+        stored == 1 ? tr("1 stored response") : tr("%1 stored responses").arg(stored);
+    m_resetConfirmText->setText(tr("Erase everything on this device? The sign-in, the areas and "
+                                   "projects, the device set-up and %1 not yet uploaded will be "
+                                   "deleted. The app then closes.")
+                                    .arg(responses));
+    m_resetConfirm->show();
+}
+
+void LogIn::keepDevice_clickHandler()
+{
+    m_resetConfirm->hide();
+}
+
+void LogIn::eraseDevice_clickHandler()
+{
+    m_resetConfirm->hide();
     // Answers still on their way must not store anything after the wipe.
     makeNetworkClients();
     WizardReset::wipeDevice(m_databaseFileName, setupFileName, logoFileName);
@@ -169,8 +188,13 @@ void LogIn::update_clickHandler()
 {
     const QUrl address =
         Settings::endpoint(m_settings.downloadHost, QStringLiteral("/download/pollen.apk"));
-    if (!Platform::openUrl(address))
-        return; // nothing is shown; the button stays usable for another try
+    if (!Platform::openUrl(address)) {
+        // The button stays usable for another try.
+        m_updateInfo->setText(tr("No web browser could be opened on this device. To update, "
+                                 "download the app from %1")
+                                  .arg(address.toString()));
+        return;
+    }
     m_updateHeader->setText(tr("App downloading"));
     m_updateInfo->setText(tr("A new window will appear shortly. Please select the app "
                              "from the top of the list, then press install."));

@@ -454,10 +454,77 @@ Item {
                 Layout.preferredHeight: 64
             }
 
-            ButtonDrawing {
-                control: view.screen.closeUpdateScreen
+            RowLayout {
                 Layout.fillWidth: true
-                Layout.preferredHeight: 56
+                spacing: view.gap
+
+                ButtonDrawing {
+                    control: view.screen.updateBack
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 56
+                }
+
+                ButtonDrawing {
+                    control: view.screen.closeUpdateScreen
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 56
+                }
+            }
+        }
+    }
+
+    // The reset's confirmation: what will be erased, and a deliberate choice.
+    GroupDrawing {
+        control: view.screen.resetConfirm
+        Accessible.name: qsTr("Erase this device")
+        anchors.fill: parent
+        openHeight: view.height
+        color: Theme.scrim
+
+        // Nothing below takes taps while the question is open.
+        MouseArea {
+            anchors.fill: parent
+        }
+
+        Rectangle {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 2 * view.gap, 640)
+            height: Math.min(parent.height - 2 * view.gap, confirmColumn.implicitHeight + 2 * 28)
+            radius: 18
+            color: Theme.surface
+            border.width: 2
+            border.color: Theme.cardFrame
+
+            ColumnLayout {
+                id: confirmColumn
+                anchors.fill: parent
+                anchors.margins: 28
+                spacing: view.gap
+
+                LabelDrawing {
+                    control: view.screen.resetConfirmText
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: implicitHeight
+                    pixelSize: Theme.fontLarge
+                    color: Theme.ink
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: view.gap
+
+                    ButtonDrawing {
+                        control: view.screen.keepDevice
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 64
+                    }
+
+                    ButtonDrawing {
+                        control: view.screen.eraseDevice
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 64
+                    }
+                }
             }
         }
     }

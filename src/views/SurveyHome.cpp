@@ -84,7 +84,7 @@ SurveyHome::SurveyHome(QNetworkAccessManager *network, const Settings &settings,
     m_sendData->databaseFileName = m_databaseFileName;
 
     m_start->setText(tr("Start"));
-    m_exit->setText(tr("Exit"));
+    m_exit->setText(tr("Settings"));
     m_finish->setText(tr("Finish"));
     m_exit->hide();
     m_auditStatusPanel->hide();

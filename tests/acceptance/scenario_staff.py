@@ -16,13 +16,13 @@ with Session("staff") as session:
     set_up_device(session, app, AREA, PROJECT)
 
     # The way back to the settings is hidden from the public until the fifth tap.
-    app.absent(BUTTON, "Exit", timeout=1)
+    app.absent(BUTTON, "Settings", timeout=1)
     for tap in range(4):
         app.press(BUTTON, PROJECT)
     session.step("four-taps")
-    app.absent(BUTTON, "Exit", timeout=1)
+    app.absent(BUTTON, "Settings", timeout=1)
     app.press(BUTTON, PROJECT)
-    app.press(BUTTON, "Exit")
+    app.press(BUTTON, "Settings")
 
     app.find(LABEL, "Choose the area and the project to return to the survey.")
     app.find(LABEL, AREA)

@@ -35,6 +35,7 @@ private slots:
     void headerTaps();
     void headerTapsWhileDisabled();
     void resetRemovesEverything();
+    void resetAsksFirst();
     void resetDropsAnswersInFlight();
     void quickRefresh_data();
     void quickRefresh();
@@ -358,6 +359,8 @@ void TestLogInSync::resetRemovesEverything()
     for (int i = 0; i < 5; ++i)
         login.header()->tap();
     login.reset()->tap();
+    QCOMPARE(h.quits, 0);
+    login.eraseDevice()->tap();
 
     QCOMPARE(h.quits, 1);
     QFile database(StorageDirectory::filePath(db));
@@ -377,6 +380,53 @@ void TestLogInSync::resetRemovesEverything()
              QStringList());
 }
 
+void TestLogInSync::resetAsksFirst()
+{
+    Harness h;
+    QVERIFY(h.started);
+    h.startFirstSignIn();
+    QVERIFY(h.waitIdle());
+    LogIn &login = *h.login;
+    login.pointList()->tapRow(rowOf(login.pointList(), "Ward 3"));
+    login.lock()->tap();
+    QVERIFY(h.waitIdle());
+    SQLiteFunctions::saveToDB(storedResponse("first"), db);
+    SQLiteFunctions::saveToDB(storedResponse("second"), db);
+    const auto bytes = [](const QString &name) {
+        QFile file(StorageDirectory::filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray setupBefore = bytes(LogIn::setupFileName);
+    const QByteArray databaseBefore = bytes(db);
+    QVERIFY(!setupBefore.isEmpty());
+
+    for (int i = 0; i < 5; ++i)
+        login.header()->tap();
+    login.reset()->tap();
+    // The first tap only asks, naming what would go and how many responses would be lost.
+    QVERIFY(login.resetConfirm()->isVisible());
+    QVERIFY2(login.resetConfirmText()->text().contains(QStringLiteral("2 stored responses")),
+             qPrintable(login.resetConfirmText()->text()));
+    QVERIFY(login.resetConfirmText()->text().contains(QStringLiteral("sign-in")));
+    QCOMPARE(h.quits, 0);
+
+    // Keeping everything changes nothing.
+    login.keepDevice()->tap();
+    QVERIFY(!login.resetConfirm()->isVisible());
+    QCOMPARE(h.quits, 0);
+    QCOMPARE(bytes(LogIn::setupFileName), setupBefore);
+    QCOMPARE(bytes(db), databaseBefore);
+    QCOMPARE(SQLiteFunctions::getStoredRecords(db), 2);
+    QVERIFY(SQLiteFunctions::getKeys(db).has_value());
+
+    // Hiding the reset controls takes an open question with them.
+    login.reset()->tap();
+    QVERIFY(login.resetConfirm()->isVisible());
+    login.cancelreset()->tap();
+    QVERIFY(!login.resetConfirm()->isVisible());
+    QCOMPARE(h.quits, 0);
+}
+
 void TestLogInSync::resetDropsAnswersInFlight()
 {
     Harness h;
@@ -387,6 +437,7 @@ void TestLogInSync::resetDropsAnswersInFlight()
     for (int i = 0; i < 5; ++i)
         h.login->header()->tap();
     h.login->reset()->tap();
+    h.login->eraseDevice()->tap();
     QCOMPARE(h.quits, 1);
     QVERIFY(h.idle());
     for (int i = 0; i < 20; ++i)

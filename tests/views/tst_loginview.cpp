@@ -4,6 +4,8 @@
 #include "LogInTestSupport.h"
 #include "ViewHarness.h"
 
+#include "components/controls/Keyboard.h"
+#include "components/controls/WindowTapWatcher.h"
 #include "QmlWarnings.h"
 
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(PollenPlugin)
@@ -26,6 +29,7 @@ private slots:
     void areaAndProjectSteps();
     void firstSignInAndStatus();
     void resetAndUpdateScreens();
+    void keyboardLeavesTheSearch();
     void refusedCountShown_data();
     void refusedCountShown();
 
@@ -238,14 +242,73 @@ void TestLogInView::resetAndUpdateScreens()
     QVERIFY(login.intro()->text().endsWith(QStringLiteral("  ID: 42")));
     save(shown, "login-reset-controls");
 
+    // The reset asks first; keeping everything closes the question and nothing else happens.
+    click(shown, find(shown, "reset"));
+    QTRY_VERIFY(drawnVisible(find(shown, "resetConfirm")));
+    QVERIFY(!find(shown, "resetConfirmText")
+                 ->property("label")
+                 .value<QObject *>()
+                 ->property("truncated")
+                 .toBool());
+    save(shown, "login-reset-confirm");
+    click(shown, find(shown, "keepDevice"));
+    QTRY_VERIFY(!find(shown, "resetConfirm")->isVisible());
+    QCOMPARE(h.quits, 0);
+
     click(shown, find(shown, "appUpdate"));
     QTRY_VERIFY(drawnVisible(find(shown, "updateView")));
     click(shown, find(shown, "update"));
     QCOMPARE(h.opened.size(), 1);
     QTRY_VERIFY(!find(shown, "update")->isEnabled());
     save(shown, "login-update");
+    // Back leaves the update screen without quitting; Close app quits.
+    click(shown, find(shown, "updateBack"));
+    QTRY_VERIFY(!find(shown, "updateView")->isVisible());
+    QCOMPARE(h.quits, 0);
+    click(shown, find(shown, "appUpdate"));
+    QTRY_VERIFY(drawnVisible(find(shown, "updateView")));
     click(shown, find(shown, "closeUpdateScreen"));
     QCOMPARE(h.quits, 1);
+}
+
+void TestLogInView::keyboardLeavesTheSearch()
+{
+    Harness h;
+    QVERIFY(h.started);
+    QVERIFY(h.fillStore());
+    h.startOrdinary(QList<qint32>{4});
+    Shown shown;
+    QVERIFY(show(shown, h.login.get(), QSize(1024, 600)));
+    // The window's closer, as the app's window has it over all its content.
+    KeyboardCloser closer;
+    closer.setParentItem(shown.window().contentItem());
+    closer.setSize(shown.window().size());
+    QSignalSpy dismissed(Keyboard::instance(), &Keyboard::dismissRequested);
+
+    QQuickItem *field = find(shown, "searchField");
+    QVERIFY(field);
+    const auto open = [&] {
+        field->forceActiveFocus();
+        QTRY_VERIFY(field->hasActiveFocus());
+    };
+
+    // Enter in the search field is done with typing.
+    open();
+    QTest::keyClick(&shown.window(), Qt::Key_Return);
+    QCOMPARE(dismissed.count(), 1);
+
+    // A press on the field itself keeps it; a press beside it closes the keyboard.
+    open();
+    QVERIFY(shown.tap(field));
+    QCOMPARE(dismissed.count(), 1);
+    QVERIFY(shown.tap(find(shown, "intro")));
+    QCOMPARE(dismissed.count(), 2);
+
+    // Without a field in use a press asks nothing.
+    field->setFocus(false);
+    QVERIFY(!field->hasActiveFocus());
+    QVERIFY(shown.tap(find(shown, "intro")));
+    QCOMPARE(dismissed.count(), 2);
 }
 
 QTEST_MAIN(TestLogInView)
