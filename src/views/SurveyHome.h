@@ -310,8 +310,8 @@ private:
     // Takes a demographic widget's answer and sets it back to "Did not answer".
     QString takeDemographicAnswer(QuestionWidget *widget);
     void kioskSetup();
-    // Every arrival on the start page: the demographic pages wait for the next respondent, and
-    // a project refresh held back during a response is asked for.
+    // Every arrival on the start page: any inactivity warning ends, the demographic pages wait
+    // for the next respondent, and a project refresh held back during a response is asked for.
     void arrivedAtStartPage();
     int randomBelow(int bound) const;
     void setScreenTextMoving(bool moving);

@@ -138,6 +138,12 @@ int SurveyHome::randomBelow(int bound) const
 
 void SurveyHome::arrivedAtStartPage()
 {
+    // A warning that came up on the end page or the unsupported-question notice ends here:
+    // its time-out would otherwise fall on the start page (handing over, from there, what was
+    // already handed over or left) or on the next respondent's first question.
+    m_alertTimer->stop();
+    m_timerWarning->hide();
+    m_container->setOpacity(1.0);
     // Whatever page a respondent left (a time-out included), the next one finds every
     // demographic page waiting, with nothing chosen.
     for (const QPointer<QuestionWidget> &widget : std::as_const(m_demographicWidgets))

@@ -169,6 +169,8 @@ private slots:
     void timeOutHandsOver_data();
     void timeOutHandsOver();
     void endPageTimeOut();
+    void warningEndsOnTheStartPage_data();
+    void warningEndsOnTheStartPage();
     void demographicTimeOut();
     void screensaver();
     void tabletShowsNone();
@@ -304,6 +306,50 @@ void TestSurveyHomeKiosk::endPageTimeOut()
     kiosk.leaveAlone();
     QCOMPARE(kiosk.home->currentState(), QStringLiteral("state1"));
     QCOMPARE(kiosk.handedOver.size(), 1);
+}
+
+void TestSurveyHomeKiosk::warningEndsOnTheStartPage_data()
+{
+    QTest::addColumn<QString>("leaveBy");
+    QTest::newRow("Finish on the end page") << "finish";
+    QTest::newRow("a tap on the unsupported-question notice") << "notice";
+}
+
+void TestSurveyHomeKiosk::warningEndsOnTheStartPage()
+{
+    QFETCH(QString, leaveBy);
+    ProjectFixture project = withComment();
+    if (leaveBy == u"notice")
+        project.question("FFT", "Not on this device", ProjectFixture::choices({"x"}));
+    Kiosk kiosk(project, *m_bus);
+    kiosk.home->start()->tap();
+    kiosk.choose(0);
+    kiosk.next();
+    kiosk.widget<CommentStandIn>()->textBox()->type(QStringLiteral("Kind staff"));
+    kiosk.next();
+    kiosk.choose(0);
+    kiosk.next();
+    const bool onEndPage = leaveBy == u"finish";
+    QCOMPARE(kiosk.home->currentState(), onEndPage ? u"state6" : u"state8");
+    QVERIFY(kiosk.settled());
+    const qsizetype handedOver = kiosk.handedOver.size();
+
+    // 30 seconds on that page, then the page's own button back to the start.
+    QVERIFY(tick(kiosk.home->timer()));
+    if (onEndPage)
+        kiosk.home->finish()->tap();
+    else
+        kiosk.home->unsupportedNotice()->tap();
+    QCOMPARE(kiosk.home->currentState(), QStringLiteral("state1"));
+    // The warning is over: nothing of it waits for the next respondent.
+    QVERIFY(!kiosk.home->alertTimer()->isActive());
+    QVERIFY(!tick(kiosk.home->alertTimer()));
+    QCOMPARE(kiosk.handedOver.size(), handedOver);
+    kiosk.home->start()->tap();
+    QCOMPARE(kiosk.home->currentState(), QStringLiteral("state2"));
+    QVERIFY(!kiosk.home->timerWarning()->isVisible());
+    QCOMPARE(kiosk.home->container()->opacity(), 1.0);
+    QVERIFY(!kiosk.home->alertTimer()->isActive());
 }
 
 void TestSurveyHomeKiosk::demographicTimeOut()
