@@ -165,11 +165,16 @@ void SurveyHome::setCurrentState(const QString &state)
     Keyboard::dismiss();
     if (m_currentState == state)
         return;
+    const bool screensaverOver = m_currentState == SurveyHomeState::screensaver;
     m_currentState = state;
     showPageOf(state);
     emit currentStateChanged();
     if (state != SurveyHomeState::screensaver)
         setScreenTextMoving(false);
+    // Left by any way (the shell also sets the start page, after a refresh or the settings):
+    // its end timer must not fall in the middle of a later response.
+    if (screensaverOver)
+        m_switchScreenSaverTimer->stop();
     if (state == SurveyHomeState::startPage)
         arrivedAtStartPage();
 }

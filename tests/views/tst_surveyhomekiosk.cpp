@@ -173,6 +173,7 @@ private slots:
     void warningEndsOnTheStartPage();
     void demographicTimeOut();
     void screensaver();
+    void screensaverLeftForTheShell();
     void tabletShowsNone();
     void switchedToTablet();
     void hiddenExit_data();
@@ -446,6 +447,23 @@ void TestSurveyHomeKiosk::screensaver()
     // Start stops it.
     kiosk.home->start()->tap();
     QVERIFY(!kiosk.home->screensaverTimer()->isActive());
+}
+
+void TestSurveyHomeKiosk::screensaverLeftForTheShell()
+{
+    Kiosk kiosk(twoQuestions(), *m_bus);
+    QVERIFY(tick(kiosk.home->screensaverTimer()));
+    QCOMPARE(kiosk.home->currentState(), QStringLiteral("state7"));
+    // The shell takes the screen back to its start page and starts it again (after a project
+    // refresh, or from the settings): the screensaver is over, its end timer with it.
+    kiosk.home->setCurrentState(QStringLiteral("state1"));
+    kiosk.home->init();
+    QVERIFY(!kiosk.home->screenTextMoving());
+    QVERIFY(!kiosk.home->switchScreenSaverTimer()->isActive());
+    // So its end cannot fall in the middle of the next response.
+    kiosk.home->start()->tap();
+    QVERIFY(!tick(kiosk.home->switchScreenSaverTimer()));
+    QCOMPARE(kiosk.home->currentState(), QStringLiteral("state2"));
 }
 
 void TestSurveyHomeKiosk::tabletShowsNone()
