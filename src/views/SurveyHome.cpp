@@ -3,6 +3,8 @@
 
 #include "classes/SQLiteFunctions.h"
 #include "components/controls/Keyboard.h"
+#include "components/controls/ListControl.h"
+#include "components/controls/SliderControl.h"
 #include "components/controls/TextBoxControl.h"
 #include "components/QuestionWidget.h"
 #include "components/QuestionWidgets.h"
@@ -423,6 +425,14 @@ void SurveyHome::placeWidget(QuestionWidget *widget, const QString &widgetClass)
     connect(widget->back(), &ButtonControl::clicked, this, &SurveyHome::backPage);
     if (TextBoxControl *box = widget->typingBox())
         connect(box, &TextBoxControl::textChanged, this, &SurveyHome::resetTheTimer);
+    // A press that reaches the widget without a touch (assistive technology, the keyboard) is
+    // the respondent's presence as much as a tap in the frame is.
+    for (ButtonControl *button : widget->findChildren<ButtonControl *>())
+        connect(button, &ButtonControl::clicked, m_questionFrame, &GroupControl::tap);
+    for (ListControl *list : widget->findChildren<ListControl *>())
+        connect(list, &ListControl::selectionChanged, m_questionFrame, &GroupControl::tap);
+    for (SliderControl *slider : widget->findChildren<SliderControl *>())
+        connect(slider, &SliderControl::moved, m_questionFrame, &GroupControl::tap);
     emit currentWidgetChanged();
 }
 

@@ -218,6 +218,13 @@ void TestSurveyHomeKiosk::warningAndTapInFrame()
     QVERIFY(fullDelayAhead(kiosk.home->timer()));
     QCOMPARE(kiosk.home->currentState(), QStringLiteral("state2"));
 
+    // A press that comes without a touch (a screen reader's, the keyboard's) clears it too.
+    QVERIFY(tick(kiosk.home->timer()));
+    QVERIFY(kiosk.home->timerWarning()->isVisible());
+    kiosk.choose(0);
+    QVERIFY(!kiosk.home->timerWarning()->isVisible());
+    QVERIFY(fullDelayAhead(kiosk.home->timer()));
+
     // Then 60 seconds after the last touch: the start page, nothing handed over.
     kiosk.leaveAlone();
     QCOMPARE(kiosk.home->currentState(), QStringLiteral("state1"));
