@@ -126,6 +126,12 @@ SurveyHome::SurveyHome(QNetworkAccessManager *network, const Settings &settings,
     connect(m_sendData, &ResponseUploader::liveSendRefused, this,
             [settle](const QString &uniqueID, int) { settle(uniqueID); });
     connect(m_uploadTimer, &QTimer::timeout, this, &SurveyHome::timerUpload);
+    // A refresh held back while a hand-over was on its way; asked for outside the uploader's
+    // own handling of the answer.
+    connect(this, &Control::enabledChanged, this, [this] {
+        if (isEnabled() && m_refreshWanted)
+            QMetaObject::invokeMethod(this, &SurveyHome::askForRefresh, Qt::QueuedConnection);
+    });
 }
 
 SurveyHome::~SurveyHome() = default;

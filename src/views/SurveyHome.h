@@ -313,6 +313,9 @@ private:
     // Every arrival on the start page: any inactivity warning ends, the demographic pages wait
     // for the next respondent, and a project refresh held back during a response is asked for.
     void arrivedAtStartPage();
+    // Raises updateSurvey for a changed project once the start page shows and the screen is
+    // enabled again.
+    void askForRefresh();
     int randomBelow(int bound) const;
     void setScreenTextMoving(bool moving);
     qreal stepPercent() const;

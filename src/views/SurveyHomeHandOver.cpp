@@ -104,14 +104,21 @@ void SurveyHome::updateProject()
 {
     if (!m_checkForUpdate->update)
         return;
-    // The project a respondent started with is the one they finish with.
-    if (m_currentState == SurveyHomeState::startPage ||
-        m_currentState == SurveyHomeState::screensaver) {
-        m_refreshWanted = false;
-        emit updateSurvey();
-    } else {
-        m_refreshWanted = true;
-    }
+    m_refreshWanted = true;
+    askForRefresh();
+}
+
+void SurveyHome::askForRefresh()
+{
+    // The project a respondent started with is the one they finish with. And the refresh's
+    // synchronisation uploads what is stored, so it waits until a response handed over has
+    // its answer (the screen is enabled again): that response is sent once, not twice.
+    if (!m_refreshWanted || !isEnabled() ||
+        (m_currentState != SurveyHomeState::startPage &&
+         m_currentState != SurveyHomeState::screensaver))
+        return;
+    m_refreshWanted = false;
+    emit updateSurvey();
 }
 
 void SurveyHome::getImages()

@@ -149,17 +149,7 @@ void SurveyHome::arrivedAtStartPage()
     for (const QPointer<QuestionWidget> &widget : std::as_const(m_demographicWidgets))
         if (auto *page = qobject_cast<DemographicQuestion *>(widget.data()))
             page->returnToWaiting();
-    if (m_refreshWanted) {
-        // Asked for after the page change has run to its end.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_refreshWanted && (m_currentState == SurveyHomeState::startPage ||
-                                        m_currentState == SurveyHomeState::screensaver)) {
-                    m_refreshWanted = false;
-                    emit updateSurvey();
-                }
-            },
-            Qt::QueuedConnection);
-    }
+    // Asked for after the page change has run to its end.
+    if (m_refreshWanted)
+        QMetaObject::invokeMethod(this, &SurveyHome::askForRefresh, Qt::QueuedConnection);
 }

@@ -11,6 +11,7 @@
 #include "services/KeepAwake.h"
 #include "services/NetworkAccess.h"
 #include "services/ResponseUploader.h"
+#include "services/UpdateProjectService.h"
 #include "StoreProbe.h"
 #include "TempStorage.h"
 #include "views/SurveyHome.h"
@@ -171,6 +172,7 @@ private slots:
     void endPageTimeOut();
     void warningEndsOnTheStartPage_data();
     void warningEndsOnTheStartPage();
+    void refreshWaitsForTheHandOver();
     void demographicTimeOut();
     void screensaver();
     void screensaverLeftForTheShell();
@@ -358,6 +360,38 @@ void TestSurveyHomeKiosk::warningEndsOnTheStartPage()
     QVERIFY(!kiosk.home->timerWarning()->isVisible());
     QCOMPARE(kiosk.home->container()->opacity(), 1.0);
     QVERIFY(!kiosk.home->alertTimer()->isActive());
+}
+
+void TestSurveyHomeKiosk::refreshWaitsForTheHandOver()
+{
+    Kiosk kiosk(withComment(), *m_bus);
+    auto answerAll = [&kiosk] {
+        kiosk.home->start()->tap();
+        kiosk.choose(0);
+        kiosk.next();
+        kiosk.widget<CommentStandIn>()->textBox()->type(QStringLiteral("Kind staff"));
+        kiosk.next();
+    };
+    answerAll();
+    kiosk.choose(0);
+    kiosk.next();
+    QVERIFY(kiosk.settled());
+    kiosk.home->finish()->tap();
+    // The project changed: the answer arrives while the next respondent is on the last question.
+    answerAll();
+    kiosk.home->checkForUpdate()->update = true;
+    emit kiosk.home->checkForUpdate()->result(QStringLiteral("<update>y</update>"));
+
+    // Walked away: the response is handed over, and the refresh (whose synchronisation uploads
+    // what is stored) is asked for only once that hand-over has its answer.
+    QList<int> liveSendsOut;
+    connect(kiosk.home.get(), &SurveyHome::updateSurvey, this,
+            [&] { liveSendsOut.append(kiosk.home->sendData()->liveSendsInFlight()); });
+    kiosk.leaveAlone();
+    QCOMPARE(kiosk.handedOver.size(), 2);
+    QCOMPARE(kiosk.home->currentState(), QStringLiteral("state1"));
+    QVERIFY(kiosk.settled());
+    QTRY_COMPARE(liveSendsOut, QList<int>{0});
 }
 
 void TestSurveyHomeKiosk::demographicTimeOut()
