@@ -1,5 +1,7 @@
-// The upload loop over loopback HTTPS to the reference service: 1,000 stored responses sent
-// one after another, each deleted once accepted, over one kept-alive connection.
+// The upload loop over loopback HTTPS to the reference service: a backlog of stored responses
+// sent one after another, each deleted once accepted, over one kept-alive connection. Beside
+// the loop's rate each run measures what the disk allows: durable commits per second on a file
+// in the same folder, in the store's journal mode, on one connection kept open.
 #include "classes/CreateSQLiteTables.h"
 #include "classes/SQLiteFunctions.h"
 #include "classes/StorageNames.h"
@@ -10,13 +12,67 @@
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
+#include <sqlite3.h>
 
 namespace {
 
 const QString db = StorageNames::databaseFileName;
 constexpr int responseCount = 1000;
+constexpr int diskCommits = 300;
+
+// Commits per second of one small row each (synchronous=FULL), the floor under any loop that
+// deletes each response in a commit of its own. 0 when the file cannot be used.
+double diskCommitRate(const QString &folder, const QString &journalMode)
+{
+    const QByteArray path = (folder + QStringLiteral("/disk-rate.db")).toUtf8();
+    sqlite3 *raw = nullptr;
+    if (sqlite3_open(path.constData(), &raw) != SQLITE_OK) {
+        sqlite3_close(raw);
+        return 0;
+    }
+    const QByteArray setUp = "PRAGMA journal_mode=" + journalMode.toLatin1() +
+                             "; PRAGMA synchronous=FULL; CREATE TABLE t (id INTEGER PRIMARY "
+                             "KEY, v TEXT);";
+    sqlite3_exec(raw, setUp.constData(), nullptr, nullptr, nullptr);
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(raw, "INSERT INTO t (v) VALUES ('6F9619FF-8B86-D011-B42D-000000000001')", -1,
+                       &insert, nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < diskCommits; ++i) {
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    sqlite3_finalize(insert);
+    sqlite3_close(raw);
+    QFile::remove(QString::fromUtf8(path));
+    QFile::remove(QString::fromUtf8(path) + QStringLiteral("-wal"));
+    QFile::remove(QString::fromUtf8(path) + QStringLiteral("-shm"));
+    return seconds > 0 ? diskCommits / seconds : 0;
+}
+
+// The journal mode the store left its file in.
+QString storeJournalMode(const QString &folder)
+{
+    const QByteArray path = (folder + u'/' + db).toUtf8();
+    sqlite3 *raw = nullptr;
+    QString mode = QStringLiteral("delete");
+    if (sqlite3_open_v2(path.constData(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            mode = QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(raw);
+    return mode;
+}
 
 PackageData response(int n)
 {
@@ -38,6 +94,7 @@ PackageData response(int n)
 void BM_UploadLoop(benchmark::State &state)
 {
     const auto form = ResponseUploader::Form(state.range(0));
+    const int backlog = int(state.range(1));
     DevServerFixture server;
     if (!server.start()) {
         state.SkipWithError(qPrintable(server.errorString()));
@@ -49,12 +106,15 @@ void BM_UploadLoop(benchmark::State &state)
     setup->setUserID(101);
     const int connectionsBefore = server.server().connectionsAccepted();
     qint64 uploaded = 0;
+    double diskRate = 0;
+    double loopSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TempStorage storage;
         CreateSQLiteTables::createTables(db);
-        for (int n = 0; n < responseCount; ++n)
+        for (int n = 0; n < backlog; ++n)
             SQLiteFunctions::saveToDB(response(n), db);
+        diskRate += diskCommitRate(storage.path(), storeJournalMode(storage.path()));
         server.server().clearUploads();
         ResponseUploader uploader(form, manager.get(), server.settings());
         uploader.databaseFileName = db;
@@ -68,17 +128,20 @@ void BM_UploadLoop(benchmark::State &state)
         });
         state.ResumeTiming();
 
+        QElapsedTimer clock;
+        clock.start();
         uploader.uploadFromSQLiteDB();
         loop.exec();
+        loopSeconds += clock.nsecsElapsed() / 1e9;
 
         state.PauseTiming();
         if (failed || SQLiteFunctions::getStoredRecords(db) != 0 ||
-            server.uploads().size() != responseCount) {
+            server.uploads().size() != backlog) {
             state.SkipWithError("the loop did not upload every response");
             state.ResumeTiming();
             break;
         }
-        uploaded += responseCount;
+        uploaded += backlog;
         state.ResumeTiming();
     }
     // TLS connections the server accepted over all iterations: 1 when kept alive.
@@ -86,6 +149,12 @@ void BM_UploadLoop(benchmark::State &state)
         double(server.server().connectionsAccepted() - connectionsBefore);
     state.counters["uploads_per_second"] =
         benchmark::Counter(double(uploaded), benchmark::Counter::kIsRate);
+    // The disk's rate, averaged over the iterations, and the loop's share of it.
+    if (state.iterations() > 0 && loopSeconds > 0) {
+        const double disk = diskRate / double(state.iterations());
+        state.counters["disk_commits_per_second"] = disk;
+        state.counters["share_of_disk"] = disk > 0 ? uploaded / loopSeconds / disk : 0;
+    }
 }
 
 // The same requests as live sends: 1,000 one after another, each stored before it goes out and
@@ -140,9 +209,12 @@ void BM_LiveSendsInSequence(benchmark::State &state)
 BENCHMARK(BM_LiveSendsInSequence)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 BENCHMARK(BM_UploadLoop)
-    ->ArgName("wizardForm")
-    ->Arg(int(ResponseUploader::Form::Survey))
-    ->Arg(int(ResponseUploader::Form::Wizard))
+    ->ArgNames({"wizardForm", "backlog"})
+    ->Args({int(ResponseUploader::Form::Survey), 100})
+    ->Args({int(ResponseUploader::Form::Survey), 300})
+    ->Args({int(ResponseUploader::Form::Survey), 1000})
+    ->Args({int(ResponseUploader::Form::Survey), 3000})
+    ->Args({int(ResponseUploader::Form::Wizard), 1000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
