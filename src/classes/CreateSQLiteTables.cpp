@@ -41,6 +41,10 @@ const char *const tableStatements[] = {
 const char *const indexStatements[] = {
     "CREATE INDEX IF NOT EXISTS Question_project_id ON Question (project_id);",
     "CREATE INDEX IF NOT EXISTS Answer_question_id ON Answer (question_id);",
+    // The upload loop reads and deletes one stored response at a time by its unique id.
+    "CREATE INDEX IF NOT EXISTS Response_unique_id ON Response (unique_id);",
+    "CREATE INDEX IF NOT EXISTS QuestionAnswers_unique_id ON QuestionAnswers (unique_id);",
+    "CREATE INDEX IF NOT EXISTS Demographics_unique_id ON Demographics (unique_id);",
 };
 
 } // namespace

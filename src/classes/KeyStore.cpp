@@ -28,7 +28,11 @@ void sealPlainSecret(SqliteConnection &connection, const QString &plain)
         return;
     update.bindText(":sealed", *sealed);
     update.bindText(":plain", plain);
-    update.execute();
+    if (!update.execute())
+        return;
+    // The write-ahead log still holds the page as it was, the secret in the clear: copy the
+    // log into the file and empty it.
+    connection.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 } // namespace

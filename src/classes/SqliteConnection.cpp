@@ -29,7 +29,8 @@ bool SqliteConnection::open(const QString &fileName)
         return false;
     }
     const QString filePath = StorageDirectory::filePath(fileName);
-    // SQLite gives its journal the database file's mode, so this covers both.
+    // SQLite gives its write-ahead log and its index the database file's mode, so this covers
+    // all three.
     if (!StorageDirectory::restrictPathToOwner(filePath))
         qCWarning(lcStore) << "cannot make database" << fileName << "private";
     const QByteArray path = filePath.toUtf8();
@@ -44,7 +45,12 @@ bool SqliteConnection::open(const QString &fileName)
     sqlite3_extended_result_codes(m_db, 1);
     // Only this thread uses the file; a short wait covers a lock held by a closing connection.
     sqlite3_busy_timeout(m_db, 1000);
-    if (!exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
+    // Write-ahead log, every commit synced: one sync per commit instead of the rollback
+    // journal's four. Closing leaves the log in place (the next open reads it), so an
+    // operation's close does not copy it back into the database; SQLite's own checkpoints keep
+    // the log short.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (!exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL"))) {
         close();
         return false;
     }

@@ -7,8 +7,8 @@
 struct sqlite3;
 
 // One connection to a database file in the private storage directory, open for the length of
-// one store operation and closed when it goes out of scope. Every connection writes with
-// synchronous=FULL so a committed save survives a power cut.
+// one store operation and closed when it goes out of scope. Every connection writes through the
+// write-ahead log with synchronous=FULL, so a committed save survives a power cut.
 class SqliteConnection
 {
 public:

@@ -97,12 +97,14 @@ private slots:
         SqliteConnection connection;
         QVERIFY(connection.open(db));
         QVERIFY(connection.exec(QStringLiteral("CREATE TABLE t (x)")));
-        // A write transaction left open keeps the rollback journal on disk.
-        QVERIFY(connection.exec(QStringLiteral("BEGIN; INSERT INTO t VALUES (1)")));
-        const QString journal = storage.filePath(db + QStringLiteral("-journal"));
-        QVERIFY(QFile::exists(journal));
-        QCOMPARE(modeOf(journal), 0600);
-        QVERIFY(connection.exec(QStringLiteral("ROLLBACK")));
+        // The write-ahead log and its index, kept on disk between connections.
+        QVERIFY(connection.exec(QStringLiteral("INSERT INTO t VALUES (1)")));
+        connection.close();
+        for (const char *suffix : {"-wal", "-shm"}) {
+            const QString journal = storage.filePath(db + QLatin1String(suffix));
+            QVERIFY2(QFile::exists(journal), suffix);
+            QCOMPARE(modeOf(journal), 0600);
+        }
     }
 
     void linkIsNotFollowed()

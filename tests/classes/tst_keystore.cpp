@@ -69,7 +69,7 @@ private slots:
     {
         const QString secret = QStringLiteral("PlainSecretThatMustNotLeak-8731");
         SQLiteFunctions::saveKeys(db, 1, "key", secret, 2, "logo");
-        const QByteArray bytes = fileBytes(storage().filePath(db));
+        const QByteArray bytes = databaseBytes(storage().filePath(db));
         QVERIFY(bytes.contains("key"));
         QVERIFY(!bytes.contains(secret.toUtf8()));
         QVERIFY(!bytes.contains(
@@ -103,7 +103,8 @@ private slots:
         // Sealed where it lies when a key can be had; left readable as it was otherwise.
         QCOMPARE(storedSecret().startsWith(SecretProtection::sealedPrefix), vaultUsable);
         QCOMPARE(storedSecret().contains(u"plain-old-secret"), !vaultUsable);
-        QVERIFY(!fileBytes(storage().filePath(db)).contains("plain-old-secret") || !vaultUsable);
+        QVERIFY(!databaseBytes(storage().filePath(db)).contains("plain-old-secret") ||
+                !vaultUsable);
         QCOMPARE(SQLiteFunctions::getKeys(db), expected);
     }
 

@@ -249,10 +249,7 @@ private slots:
 
     void damagedFileRefusesTheSave()
     {
-        QFile file(storage().filePath(db));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QByteArray(4096, 'x'));
-        file.close();
+        QVERIFY(damageDatabase(storage().filePath(db), QByteArray(4096, 'x')));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a database"));
         QVERIFY(!SQLiteFunctions::saveToDB(response("D-1", 1, {}), db));
 

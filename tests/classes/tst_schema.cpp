@@ -73,15 +73,20 @@ private slots:
             QCOMPARE(StoreProbe::columns(db, table.first), table.second);
             QCOMPARE(StoreProbe::count(db, table.first), 0);
         }
-        // The row id is the only key; the two lookup indexes are plain (not unique).
+        // The row id is the only key; the lookup indexes are plain (not unique), so duplicate
+        // rows stay possible.
         const auto indexes = StoreProbe::rows(
             db, "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' ORDER BY name");
-        QCOMPARE(indexes.size(), 2);
-        QCOMPARE(StoreProbe::values(indexes[0], {"name", "tbl_name"}),
-                 (QVariantList{"Answer_question_id", "Answer"}));
-        QCOMPARE(StoreProbe::values(indexes[1], {"name", "tbl_name"}),
-                 (QVariantList{"Question_project_id", "Question"}));
-        for (const char *table : {"Answer", "Question"})
+        const QList<QVariantList> expectedIndexes{{"Answer_question_id", "Answer"},
+                                                  {"Demographics_unique_id", "Demographics"},
+                                                  {"QuestionAnswers_unique_id", "QuestionAnswers"},
+                                                  {"Question_project_id", "Question"},
+                                                  {"Response_unique_id", "Response"}};
+        QCOMPARE(indexes.size(), expectedIndexes.size());
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            QCOMPARE(StoreProbe::values(indexes[i], {"name", "tbl_name"}), expectedIndexes[i]);
+        for (const char *table :
+             {"Answer", "Question", "Response", "QuestionAnswers", "Demographics"})
             for (const QVariantMap &index :
                  StoreProbe::rows(db, QStringLiteral("PRAGMA index_list(%1)").arg(table)))
                 QCOMPARE(index.value("unique").toInt(), 0);

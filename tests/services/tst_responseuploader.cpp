@@ -576,9 +576,7 @@ private slots:
         QFETCH(bool, storeBeforeTheLoop);
         const QString file = storage().filePath(db);
         if (obstacle.isEmpty()) {
-            QFile damaged(file);
-            QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            damaged.write(QByteArray(4096, 'x'));
+            QVERIFY(StoreProbe::damageDatabase(file, QByteArray(4096, 'x')));
         } else {
             QVERIFY(StoreProbe::exec(db, obstacle));
         }

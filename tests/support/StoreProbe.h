@@ -71,6 +71,23 @@ inline QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// What a database holds on disk: the file and its write-ahead log.
+inline QByteArray databaseBytes(const QString &path)
+{
+    return fileBytes(path) + fileBytes(path + QStringLiteral("-wal"));
+}
+
+// Turns the database into a file that is not one: its bytes replaced, its log gone with it (a
+// log left beside would still supply the pages).
+inline bool damageDatabase(const QString &path, const QByteArray &bytes)
+{
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
 // Fixture objects shaped like the web API's points and projects results.
 inline QJsonObject pivot(const char *firstKey, const QJsonValue &first, const char *secondKey,
                          const QJsonValue &second)
