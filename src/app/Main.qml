@@ -48,14 +48,26 @@ Window {
             objectName: "setUp"
             anchors.fill: parent
 
-            SignInView {
+            // Each screen's view is made the first time it shows and then kept, so that only
+            // what the first frame shows is made before it.
+            Loader {
+                id: signInLoader
                 anchors.fill: parent
-                screen: window.shell.signin
+                readonly property bool wanted: window.shell.started && setUp.visible
+                                               && window.shell.signin.visible
+                onWantedChanged: if (signInLoader.wanted && !signInLoader.item)
+                                     signInLoader.setSource("../views/SignInView.qml",
+                                                     { screen: window.shell.signin })
             }
 
-            LogInView {
+            Loader {
+                id: logInLoader
                 anchors.fill: parent
-                screen: window.shell.login
+                readonly property bool wanted: window.shell.started && setUp.visible
+                                               && window.shell.login.visible
+                onWantedChanged: if (logInLoader.wanted && !logInLoader.item)
+                                     logInLoader.setSource("../views/LogInView.qml",
+                                                     { screen: window.shell.login })
             }
 
             Rectangle {
@@ -64,20 +76,26 @@ Window {
                 visible: window.shell.holdingPage.visible
                 color: Theme.surface
 
+                // Loaded while shown only.
                 Image {
                     anchors.fill: parent
                     visible: source != ""
-                    source: window.shell.holdingPage.source
+                    source: parent.visible ? window.shell.holdingPage.source : ""
+                    sourceSize.width: width
+                    sourceSize.height: height
                     fillMode: Image.PreserveAspectFit
                 }
             }
         }
 
         // Survey: the survey screen alone.
-        SurveyHomeView {
+        Loader {
             id: survey
             anchors.fill: parent
-            screen: window.shell.home
+            readonly property bool wanted: window.shell.started && survey.visible
+            onWantedChanged: if (survey.wanted && !survey.item)
+                                 survey.setSource("../views/SurveyHomeView.qml",
+                                                  { screen: window.shell.home })
         }
 
         // A press beside the text fields closes the keyboard (the panel itself lies below).
@@ -94,10 +112,18 @@ Window {
         color: Theme.surface
         clip: true
 
+        // Unscaled: only the part of the picture that the window shows is decoded.
         Image {
+            id: splash
+            readonly property int side: 1280 // the picture's own size
             anchors.centerIn: parent
+            width: Math.min(window.width, side)
+            height: Math.min(window.height, side)
             visible: source != ""
             source: window.shell.splashSource
+            sourceSize.width: side
+            sourceSize.height: side
+            sourceClipRect: Qt.rect((side - width) / 2, (side - height) / 2, width, height)
             fillMode: Image.Pad
         }
     }

@@ -117,6 +117,9 @@ Item {
     // Keeps the field being typed in and the Sign in button that acts on it in sight above
     // the keyboard (the view shrinks to the room above it).
     function keepFocusInView() {
+        // Sized before its fields are complete when it is made on first showing.
+        if (!emailBox.editor || !passwordBox.editor)
+            return;
         const field = emailBox.editor.activeFocus ? emailBox
                     : passwordBox.editor.activeFocus ? passwordBox : null;
         if (!field)
