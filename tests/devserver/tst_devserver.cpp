@@ -450,6 +450,7 @@ private slots:
         QTest::newRow("drip") << QByteArray(R"({"kind":"drip","delayMs":50})") << true;
         QTest::newRow("endless") << QByteArray(R"({"kind":"endless"})") << true;
         QTest::newRow("chunked") << QByteArray(R"({"kind":"chunked","path":"/x"})") << true;
+        QTest::newRow("hold") << QByteArray(R"({"kind":"hold","path":"/x","count":1})") << true;
         QTest::newRow("unknown kind") << QByteArray(R"({"kind":"explode"})") << false;
         QTest::newRow("bad status") << QByteArray(R"({"kind":"status","status":42})") << false;
         QTest::newRow("bad fraction") << QByteArray(R"({"kind":"drop","fraction":2})") << false;
@@ -466,6 +467,38 @@ private slots:
         QCOMPARE(error.isEmpty(), valid);
         if (rule)
             QCOMPARE(FaultRule::fromJson(rule->toJson())->toJson(), rule->toJson());
+    }
+
+    void heldAnswerGoesOutWhenReleased()
+    {
+        FaultRule hold;
+        hold.kind = FaultRule::Kind::Hold;
+        hold.path = "/api/v1/points";
+        hold.count = 1;
+        m_server.addFault(hold);
+        const auto start = [this](const QString &path) {
+            return HttpService::startRequest(m_manager, HttpService::Method::Get,
+                                             Settings::endpoint(m_server.baseUrl(), path),
+                                             demoKeys());
+        };
+        QNetworkReply *held = start("/api/v1/points");
+        QNetworkReply *other = start("/api/v1/projects/read");
+        QSignalSpy heldDone(held, &QNetworkReply::finished);
+        QSignalSpy otherDone(other, &QNetworkReply::finished);
+        QVERIFY(otherDone.wait(30000));
+        QTRY_COMPARE(m_server.server().heldCount("/api/v1/points"), 1);
+        QCOMPARE(m_server.server().heldCount("/api/v1/projects/read"), 0);
+        QCOMPARE(heldDone.count(), 0);
+
+        m_server.server().releaseHeld("/api/v1/projects/read"); // nothing held there
+        QCOMPARE(m_server.server().heldCount(), 1);
+        m_server.server().releaseHeld();
+        QVERIFY(heldDone.wait(30000));
+        QCOMPARE(held->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QVERIFY(QJsonDocument::fromJson(held->readAll()).isObject());
+        QCOMPARE(m_server.server().heldCount(), 0);
+        held->deleteLater();
+        other->deleteLater();
     }
 
     void controlEndpointSetsFaults()

@@ -30,6 +30,7 @@ private slots:
     void pointsParameter();
     void lastUpdate_data();
     void lastUpdate();
+    void malformedAnswerCountsAsFailure_data();
     void malformedAnswerCountsAsFailure();
     void loadingNotice();
     void headerTaps();
@@ -242,18 +243,47 @@ void TestLogInSync::lastUpdate()
     QCOMPARE(h.record->lastUpdate(), expected);
 }
 
+void TestLogInSync::malformedAnswerCountsAsFailure_data()
+{
+    QTest::addColumn<bool>("pointsLast");
+    QTest::newRow("projects answer first") << true;
+    QTest::newRow("points answer first") << false;
+}
+
 void TestLogInSync::malformedAnswerCountsAsFailure()
 {
+    // A portal page for the points, the real projects: the two answers may come in either
+    // order, and whichever download ends last sets the status face.
+    QFETCH(bool, pointsLast);
     Harness h;
     QVERIFY(h.started);
     QVERIFY(h.fillStore());
     h.startOrdinary(std::nullopt);
-    h.server.server().setCannedAnswer(GetPointsService::path, "<html>portal</html>", 200,
-                                      "text/html");
+    DevServer &server = h.server.server();
+    server.setCannedAnswer(GetPointsService::path, "<html>portal</html>", 200, "text/html");
+    const QString lastPath = pointsLast ? GetPointsService::path : GetProjectsService::path;
+    FaultRule hold;
+    hold.kind = FaultRule::Kind::Hold;
+    hold.path = lastPath;
+    hold.count = 1;
+    server.addFault(hold);
     h.login->sync_handler();
+
+    HttpService *first = pointsLast ? static_cast<HttpService *>(h.login->getProjects())
+                                    : static_cast<HttpService *>(h.login->getPoints());
+    QTRY_COMPARE(server.heldCount(lastPath), 1);
+    QTRY_COMPARE(first->pendingRequests(), 0);
+    QCOMPARE(h.login->offline()->isVisible(), !pointsLast);
+    QCOMPARE(h.login->sync()->isVisible(), pointsLast);
+
+    server.releaseHeld();
     QVERIFY(h.waitIdle());
+    QCOMPARE(h.login->offline()->isVisible(), pointsLast);
+    QCOMPARE(h.login->sync()->isVisible(), !pointsLast);
+    QVERIFY(h.login->statusPanel()->isVisible());
+    QVERIFY(!h.login->numberCompletedGroup()->isVisible());
+    QVERIFY(h.login->isEnabled());
     QCOMPARE(h.record->lastUpdate(), std::optional<QString>());
-    QVERIFY(h.login->offline()->isVisible());
     QCOMPARE(h.login->pointList()->count(), 6); // the stored areas are kept
 }
 

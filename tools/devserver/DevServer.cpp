@@ -5,6 +5,7 @@
 #include "Pictures.h"
 #include "UploadStore.h"
 
+#include <algorithm>
 #include <memory>
 #include <QCoreApplication>
 #include <QDir>
@@ -444,6 +445,7 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
             writeEndless(socket);
             return true;
         case FaultRule::Kind::Delay:
+        case FaultRule::Kind::Hold:
         case FaultRule::Kind::Cut:
         case FaultRule::Kind::Drip:
         case FaultRule::Kind::Chunked:
@@ -459,6 +461,8 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
         writeDrip(socket, answer, fault->delayMs > 0 ? fault->delayMs : 100);
     } else if (fault && fault->kind == FaultRule::Kind::Chunked) {
         writeChunked(socket, answer, closeAfter);
+    } else if (fault && fault->kind == FaultRule::Kind::Hold) {
+        m_held.append({path, QPointer<QTcpSocket>(socket), answer, closeAfter});
     } else if (fault && fault->kind == FaultRule::Kind::Delay) {
         QPointer<QTcpSocket> target(socket);
         QTimer::singleShot(fault->delayMs, this, [target, answer, closeAfter] {
@@ -469,6 +473,30 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
         write(socket, answer, closeAfter);
     }
     return true;
+}
+
+int DevServer::heldCount(const QString &path) const
+{
+    return int(std::count_if(m_held.cbegin(), m_held.cend(), [&](const HeldAnswer &held) {
+        return path.isEmpty() || held.path == path;
+    }));
+}
+
+void DevServer::releaseHeld(const QString &path)
+{
+    QList<HeldAnswer> released;
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        if (path.isEmpty() || it->path == path) {
+            released.append(*it);
+            it = m_held.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const HeldAnswer &held : std::as_const(released)) {
+        if (held.socket)
+            write(held.socket, held.answer, held.closeAfter);
+    }
 }
 
 void DevServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)

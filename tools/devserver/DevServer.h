@@ -10,7 +10,9 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QString>
+#include <QTcpSocket>
 #include <QUrl>
 
 class DevServerData;
@@ -88,6 +90,10 @@ public:
     FaultInjection &faults() { return m_faults; }
     void addFault(const FaultRule &rule) { m_faults.add(rule); }
     void clearFaults() { m_faults.clear(); }
+    // Answers held by a `hold` fault: how many wait for the path (empty: any path), and sending
+    // them, oldest first.
+    int heldCount(const QString &path = {}) const;
+    void releaseHeld(const QString &path = {});
 
     // The uploads received so far, oldest first, read from the store.
     QList<ReceivedUpload> uploads() const;
@@ -136,5 +142,13 @@ private:
     FaultInjection m_faults;
     QHash<QString, QPair<int, QPair<QByteArray, QByteArray>>> m_canned;
     QList<ReceivedRequest> m_requests;
+    struct HeldAnswer
+    {
+        QString path;
+        QPointer<QTcpSocket> socket;
+        Answer answer;
+        bool closeAfter = false;
+    };
+    QList<HeldAnswer> m_held;
     int m_connections = 0;
 };

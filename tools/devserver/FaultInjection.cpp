@@ -15,6 +15,7 @@ const KindName kindNames[] = {
     {FaultRule::Kind::Hang, "hang"},       {FaultRule::Kind::Drop, "drop"},
     {FaultRule::Kind::Cut, "cut"},         {FaultRule::Kind::Drip, "drip"},
     {FaultRule::Kind::Endless, "endless"}, {FaultRule::Kind::Chunked, "chunked"},
+    {FaultRule::Kind::Hold, "hold"},
 };
 
 } // namespace

@@ -21,6 +21,8 @@ struct FaultRule
                  // connection is never silent for long yet the answer takes for ever
         Endless, // answer 200 with a chunked body that never ends
         Chunked, // send the normal answer in chunks, without Content-Length
+        Hold,    // answer normally once the test releases it (DevServer::releaseHeld), so the
+                 // order in which concurrent answers arrive can be chosen
     };
 
     Kind kind = Kind::Status;
