@@ -30,17 +30,17 @@ class Pollen : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The shell is made by main()")
-    Q_PROPERTY(QString currentState READ currentState NOTIFY currentStateChanged)
-    Q_PROPERTY(QString databaseFileName READ databaseFileName CONSTANT)
-    Q_PROPERTY(QString appVersion READ appVersion NOTIFY appVersionChanged)
-    Q_PROPERTY(SignIn *signin READ signin CONSTANT)
-    Q_PROPERTY(LogIn *login READ login CONSTANT)
-    Q_PROPERTY(SurveyHome *home READ home CONSTANT)
-    Q_PROPERTY(LabelControl *holdingPage READ holdingPage CONSTANT)
-    Q_PROPERTY(QString splashSource READ splashSource CONSTANT)
-    Q_PROPERTY(bool started READ isStarted NOTIFY startedChanged)
-    Q_PROPERTY(bool windowed READ isWindowed CONSTANT)
-    Q_PROPERTY(bool keyboard READ hasKeyboard CONSTANT)
+    Q_PROPERTY(QString currentState READ currentState NOTIFY currentStateChanged FINAL)
+    Q_PROPERTY(QString databaseFileName READ databaseFileName CONSTANT FINAL)
+    Q_PROPERTY(QString appVersion READ appVersion NOTIFY appVersionChanged FINAL)
+    Q_PROPERTY(SignIn *signin READ signin CONSTANT FINAL)
+    Q_PROPERTY(LogIn *login READ login CONSTANT FINAL)
+    Q_PROPERTY(SurveyHome *home READ home CONSTANT FINAL)
+    Q_PROPERTY(LabelControl *holdingPage READ holdingPage CONSTANT FINAL)
+    Q_PROPERTY(QString splashSource READ splashSource CONSTANT FINAL)
+    Q_PROPERTY(bool started READ isStarted NOTIFY startedChanged FINAL)
+    Q_PROPERTY(bool windowed READ isWindowed CONSTANT FINAL)
+    Q_PROPERTY(bool keyboard READ hasKeyboard CONSTANT FINAL)
 
 public:
     static inline const QString setupFileName = StorageNames::setupFileName;

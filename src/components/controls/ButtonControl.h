@@ -10,12 +10,13 @@ class ButtonControl : public Control
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Controls belong to their screen")
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-    Q_PROPERTY(QString skin READ skin WRITE setSkin NOTIFY skinChanged)
-    Q_PROPERTY(QString iconCode READ iconCode WRITE setIconCode NOTIFY iconCodeChanged)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged FINAL)
+    Q_PROPERTY(QString skin READ skin WRITE setSkin NOTIFY skinChanged FINAL)
+    Q_PROPERTY(QString iconCode READ iconCode WRITE setIconCode NOTIFY iconCodeChanged FINAL)
 
 public:
-    explicit ButtonControl(const QString &name, const QString &skin = QStringLiteral("DefaultButton"),
+    explicit ButtonControl(const QString &name,
+                           const QString &skin = QStringLiteral("DefaultButton"),
                            QObject *parent = nullptr);
 
     QString text() const { return m_text; }

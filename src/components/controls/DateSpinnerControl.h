@@ -16,16 +16,16 @@ class DateSpinnerControl : public Control
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Controls belong to their screen")
-    Q_PROPERTY(bool showDate READ showDate WRITE setShowDate NOTIFY modeChanged)
-    Q_PROPERTY(bool showTime READ showTime WRITE setShowTime NOTIFY modeChanged)
-    Q_PROPERTY(int day READ day WRITE setDay NOTIFY valueChanged)
-    Q_PROPERTY(int month READ month WRITE setMonth NOTIFY valueChanged)
-    Q_PROPERTY(int year READ year WRITE setYear NOTIFY valueChanged)
-    Q_PROPERTY(int hour READ hour WRITE setHour NOTIFY valueChanged)
-    Q_PROPERTY(int minute READ minute WRITE setMinute NOTIFY valueChanged)
-    Q_PROPERTY(int daysInMonth READ daysInMonth NOTIFY valueChanged)
-    Q_PROPERTY(int minimumYear READ minimumYear NOTIFY rangeChanged)
-    Q_PROPERTY(int maximumYear READ maximumYear NOTIFY rangeChanged)
+    Q_PROPERTY(bool showDate READ showDate WRITE setShowDate NOTIFY modeChanged FINAL)
+    Q_PROPERTY(bool showTime READ showTime WRITE setShowTime NOTIFY modeChanged FINAL)
+    Q_PROPERTY(int day READ day WRITE setDay NOTIFY valueChanged FINAL)
+    Q_PROPERTY(int month READ month WRITE setMonth NOTIFY valueChanged FINAL)
+    Q_PROPERTY(int year READ year WRITE setYear NOTIFY valueChanged FINAL)
+    Q_PROPERTY(int hour READ hour WRITE setHour NOTIFY valueChanged FINAL)
+    Q_PROPERTY(int minute READ minute WRITE setMinute NOTIFY valueChanged FINAL)
+    Q_PROPERTY(int daysInMonth READ daysInMonth NOTIFY valueChanged FINAL)
+    Q_PROPERTY(int minimumYear READ minimumYear NOTIFY rangeChanged FINAL)
+    Q_PROPERTY(int maximumYear READ maximumYear NOTIFY rangeChanged FINAL)
 
 public:
     static constexpr int firstYear = 1900;

@@ -9,7 +9,7 @@ class GroupControl : public Control
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Controls belong to their screen")
-    Q_PROPERTY(bool expanded READ isExpanded WRITE setExpanded NOTIFY expandedChanged)
+    Q_PROPERTY(bool expanded READ isExpanded WRITE setExpanded NOTIFY expandedChanged FINAL)
 
 public:
     explicit GroupControl(const QString &name, QObject *parent = nullptr);

@@ -13,7 +13,7 @@ class Keyboard : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(int dismissCount READ dismissCount NOTIFY dismissRequested)
+    Q_PROPERTY(int dismissCount READ dismissCount NOTIFY dismissRequested FINAL)
 
 public:
     static Keyboard *instance();

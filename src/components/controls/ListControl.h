@@ -15,11 +15,11 @@ class ListControl : public Control
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Controls belong to their screen")
-    Q_PROPERTY(QStringList labels READ labels WRITE setLabels NOTIFY labelsChanged)
-    Q_PROPERTY(QList<int> selectedIndices READ selectedIndices NOTIFY selectedIndicesChanged)
-    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndicesChanged)
+    Q_PROPERTY(QStringList labels READ labels WRITE setLabels NOTIFY labelsChanged FINAL)
+    Q_PROPERTY(QList<int> selectedIndices READ selectedIndices NOTIFY selectedIndicesChanged FINAL)
+    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndicesChanged FINAL)
     Q_PROPERTY(bool multipleSelection READ multipleSelection WRITE setMultipleSelection NOTIFY
-                   multipleSelectionChanged)
+                   multipleSelectionChanged FINAL)
 
 public:
     explicit ListControl(const QString &name, QObject *parent = nullptr);

@@ -8,9 +8,9 @@ class ProgressBarControl : public Control
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Controls belong to their screen")
-    Q_PROPERTY(int value READ value WRITE setValue NOTIFY valueChanged)
-    Q_PROPERTY(int maximum READ maximum WRITE setMaximum NOTIFY maximumChanged)
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(int value READ value WRITE setValue NOTIFY valueChanged FINAL)
+    Q_PROPERTY(int maximum READ maximum WRITE setMaximum NOTIFY maximumChanged FINAL)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged FINAL)
 
 public:
     explicit ProgressBarControl(const QString &name, QObject *parent = nullptr);

@@ -11,10 +11,10 @@ class SliderControl : public Control
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Controls belong to their screen")
-    Q_PROPERTY(double from READ from NOTIFY rangeChanged)
-    Q_PROPERTY(double to READ to NOTIFY rangeChanged)
-    Q_PROPERTY(double stepSize READ stepSize NOTIFY rangeChanged)
-    Q_PROPERTY(double value READ value NOTIFY valueChanged)
+    Q_PROPERTY(double from READ from NOTIFY rangeChanged FINAL)
+    Q_PROPERTY(double to READ to NOTIFY rangeChanged FINAL)
+    Q_PROPERTY(double stepSize READ stepSize NOTIFY rangeChanged FINAL)
+    Q_PROPERTY(double value READ value NOTIFY valueChanged FINAL)
 
 public:
     explicit SliderControl(const QString &name, QObject *parent = nullptr);

@@ -12,15 +12,16 @@ class TextBoxControl : public Control
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Controls belong to their screen")
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-    Q_PROPERTY(QString prompt READ prompt WRITE setPrompt NOTIFY promptChanged)
-    Q_PROPERTY(KeyboardKind keyboard READ keyboard WRITE setKeyboard NOTIFY keyboardChanged)
-    Q_PROPERTY(bool password READ isPassword WRITE setPassword NOTIFY passwordChanged)
-    Q_PROPERTY(bool multiline READ isMultiline WRITE setMultiline NOTIFY multilineChanged)
-    Q_PROPERTY(int maxChars READ maxChars WRITE setMaxChars NOTIFY maxCharsChanged)
-    Q_PROPERTY(bool focused READ hasFocus WRITE setFocused NOTIFY focusedChanged)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged FINAL)
+    Q_PROPERTY(QString prompt READ prompt WRITE setPrompt NOTIFY promptChanged FINAL)
+    Q_PROPERTY(KeyboardKind keyboard READ keyboard WRITE setKeyboard NOTIFY keyboardChanged FINAL)
+    Q_PROPERTY(bool password READ isPassword WRITE setPassword NOTIFY passwordChanged FINAL)
+    Q_PROPERTY(bool multiline READ isMultiline WRITE setMultiline NOTIFY multilineChanged FINAL)
+    Q_PROPERTY(int maxChars READ maxChars WRITE setMaxChars NOTIFY maxCharsChanged FINAL)
+    Q_PROPERTY(bool focused READ hasFocus WRITE setFocused NOTIFY focusedChanged FINAL)
     // Enter in a multi-line box ends the typing (accepted()) instead of adding a line break.
-    Q_PROPERTY(bool enterAccepts READ enterAccepts WRITE setEnterAccepts NOTIFY enterAcceptsChanged)
+    Q_PROPERTY(
+        bool enterAccepts READ enterAccepts WRITE setEnterAccepts NOTIFY enterAcceptsChanged FINAL)
 
 public:
     // Numeric: the digits layout (never the dial pad); its decimal key always types ".".

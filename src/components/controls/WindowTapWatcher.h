@@ -40,7 +40,7 @@ class WindowTapWatcher : public WindowPressWatcher
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(GroupControl *control READ control WRITE setControl NOTIFY controlChanged)
+    Q_PROPERTY(GroupControl *control READ control WRITE setControl NOTIFY controlChanged FINAL)
 
 public:
     using WindowPressWatcher::WindowPressWatcher;
