@@ -1,7 +1,8 @@
 // A stand-in for the survey screen's side of uploading, run as a child process by the crash test:
 // it hands a finished response over every few milliseconds (the live send) and starts the loop
 // over the stored ones now and then, against the reference service, until it is killed. Each
-// response it has handed over is printed ("handed UUID") once sendOffData has returned.
+// response it has handed over is printed ("handed UUID") once sendOffData has returned, and each
+// one the service accepted ("accepted UUID"), so the test can tell how far it has got.
 
 #include "classes/CreateSQLiteTables.h"
 #include "classes/StorageDirectory.h"
@@ -37,6 +38,12 @@ int main(int argc, char **argv)
     setup->setCollectorID(501);
     setup->setUserID(101);
     uploader.setSetupData(setup);
+    const auto reportAccepted = [](const QString &uniqueID) {
+        std::printf("accepted %s\n", qPrintable(uniqueID));
+        std::fflush(stdout);
+    };
+    QObject::connect(&uploader, &ResponseUploader::liveSendAccepted, &app, reportAccepted);
+    QObject::connect(&uploader, &ResponseUploader::storedUploadAccepted, &app, reportAccepted);
     uploader.uploadFromSQLiteDB();
     std::printf("ready\n");
     std::fflush(stdout);

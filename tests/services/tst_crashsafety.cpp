@@ -9,10 +9,13 @@
 #include "StoreProbe.h"
 #include "TempStorage.h"
 
+#include <functional>
+#include <QEventLoop>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -61,15 +64,37 @@ private slots:
                         {storage.path(), server.baseUrl().toString(), server.caFile(),
                          QStringLiteral("K%1").arg(kill, 3, 10, QLatin1Char('0'))});
             QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
-            // Most kills come once the child works, some while it is still starting; the
-            // service runs in this process, so it keeps answering meanwhile.
+            // Most kills come once the child has got somewhere: a drawn number of responses
+            // handed over, some of them with an upload accepted too; the rest while it is still
+            // starting. Counting the child's own reports, not a clock, keeps that so however slow
+            // the machine. The service runs in this process, so the waits keep its events going.
             QByteArray output;
-            if (kill % 6 != 0) {
-                while (!output.contains("ready\n") && child.waitForReadyRead(10000))
+            const auto reached = [&](const std::function<bool()> &done) {
+                output += child.readAllStandardOutput();
+                if (done())
+                    return true;
+                QEventLoop loop;
+                QObject::connect(&child, &QProcess::readyReadStandardOutput, &loop, [&] {
                     output += child.readAllStandardOutput();
-                QVERIFY(output.contains("ready\n"));
+                    if (done())
+                        loop.quit();
+                });
+                QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+                QTimer::singleShot(30000, &loop, &QEventLoop::quit); // a child that is stuck
+                loop.exec();
+                return done();
+            };
+            if (kill % 6 == 0) {
+                QTest::qWait(int(random.bounded(0, 50)));
+            } else {
+                const qsizetype handedAtLeast = random.bounded(1, 9);
+                const bool afterAcceptance = kill % 2 == 0;
+                QVERIFY2(reached([&] {
+                             return output.count("\nhanded ") >= handedAtLeast &&
+                                    (!afterAcceptance || output.contains("\naccepted "));
+                         }),
+                         output.constData());
             }
-            QTest::qWait(int(random.bounded(0, 50)));
             child.kill();
             QVERIFY(child.waitForFinished());
             output += child.readAllStandardOutput();
