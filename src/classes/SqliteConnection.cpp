@@ -4,8 +4,12 @@
 #include "StorageDirectory.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
+
+// About sixteen uploads' deletes: the most that an open reads back from the log.
+constexpr off_t maxLogBytes = 512 * 1024;
 
 bool plainFileName(const QString &fileName)
 {
@@ -61,6 +65,13 @@ void SqliteConnection::close()
 {
     if (!m_db)
         return;
+    // A log left by a closed connection is read whole by the next open, and it is never
+    // rewound from its start (what was copied back is not known across connections): past a
+    // small size, copy it back and empty it here.
+    const char *walPath = sqlite3_filename_wal(sqlite3_db_filename(m_db, "main"));
+    struct stat info = {};
+    if (walPath && ::stat(walPath, &info) == 0 && info.st_size > maxLogBytes)
+        exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     // Statements are owned by the operation and finalized before this; close_v2 copes if not.
     if (sqlite3_close_v2(m_db) != SQLITE_OK)
         qCWarning(lcStore) << "closing the database failed:" << sqlite3_errmsg(m_db);
