@@ -56,7 +56,7 @@ void FreeText::chooseKeyboard()
     textBox()->setEnterAccepts(oneLineAnswer(m_setting, m_questionType));
 }
 
-void FreeText::setUpWidget(bool)
+void FreeText::setUpWidget(bool revisit)
 {
     chooseKeyboard();
     next()->setVisible(!m_required);
@@ -67,10 +67,11 @@ void FreeText::setUpWidget(bool)
         textBox()->setPrompt(tr("Press here to enter your email"));
     else if (!m_required)
         textBox()->setPrompt(tr("Tap here to type your answer"));
-    if (!m_required) {
-        // An optional question can be passed: both buttons say so until something is typed.
+    if (!m_required && !revisit) {
+        // A first look at an optional question: both buttons say it can be passed. A revisit
+        // keeps the usual captions until the text changes.
         m_done->setText(tr("Skip"));
-        setCaption(next(), hasText());
+        setCaption(next(), false);
     }
     if (hasText())
         next()->show();

@@ -30,8 +30,13 @@ void FreeTextConfirm::setUpWidget(bool revisit)
             m_aTag = stored->answerTag;
         emit outputsChanged();
         highlightTag();
+        // The earlier choice is shown with its answer, whatever the box holds.
+        showShareQuestion(true);
+        if (m_required && hasText())
+            next()->show();
+        return;
     }
-    // The share question belongs to a comment: shown with text, and Next offered with it.
+    // The share question belongs to a comment: shown once typed, and Next offered with it.
     textChanged();
 }
 

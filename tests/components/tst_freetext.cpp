@@ -194,6 +194,21 @@ void TestFreeText::revisitRestoresWithoutFocus()
     fresh.setUp();
     QVERIFY(fresh.textBox()->text().isEmpty());
     QVERIFY(fresh.textBox()->hasFocus());
+
+    // An optional question seen again, even one passed empty, is not offered as "Skip" until
+    // its text changes.
+    for (const QString &text : {QStringLiteral(""), QStringLiteral("Fine")}) {
+        FreeText optional;
+        fill(optional, stored(text));
+        optional.setRequired(false);
+        optional.setUp();
+        QVERIFY(optional.next()->isVisible());
+        QCOMPARE(optional.next()->text(), QStringLiteral("Next"));
+        QCOMPARE(optional.done()->text(), QStringLiteral("Done"));
+        optional.textBox()->type(QStringLiteral("x"));
+        optional.textBox()->type(QString());
+        QCOMPARE(optional.next()->text(), QStringLiteral("Skip"));
+    }
 }
 
 void TestFreeText::keyboardClosesOnEveryWayOut()
@@ -362,6 +377,18 @@ void TestFreeText::confirmRevisit()
     QCOMPARE(widget.negative()->skin(), QStringLiteral("MultiLineButton"));
     QVERIFY(widget.scoreGroup()->isVisible());
     QVERIFY(widget.next()->isVisible()); // required, and it holds text
+
+    // A comment passed empty earlier still shows its share question and the choice made.
+    FreeTextConfirm empty;
+    fill(empty, stored(QString(), QStringLiteral("private")));
+    empty.setRequired(false);
+    empty.setUp();
+    QVERIFY(empty.scoreGroup()->isVisible());
+    QCOMPARE(empty.negative()->skin(), QStringLiteral("MultiLineButtonSelected"));
+    QVERIFY(empty.next()->isVisible());
+    empty.textBox()->type(QStringLiteral("x"));
+    empty.textBox()->type(QString());
+    QVERIFY(!empty.scoreGroup()->isVisible());
 }
 
 void TestFreeText::scoreDefaultsToNeutral()
