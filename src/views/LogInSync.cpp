@@ -2,6 +2,7 @@
 #include "LogIn.h"
 
 #include "classes/StorageDirectory.h"
+#include "components/controls/Keyboard.h"
 #include "platform/Platform.h"
 #include "services/ApiParameters.h"
 #include "services/FileDownload.h"
@@ -30,6 +31,8 @@ void LogIn::sync_handler(const QString &event)
 {
     Q_UNUSED(event)
     setEnabled(false);
+    // The field that had the focus would bring the keyboard back over the notice.
+    Keyboard::dismiss();
     if (!m_search->text().isEmpty()) {
         m_search->setText(QString());
         search_changeHandler(); // the list shown drops the filter now, not when the answers come

@@ -11,7 +11,11 @@ Item {
     objectName: "logInView"
     required property LogIn screen
 
-    readonly property real gap: Math.max(10, Math.min(20, height / 40))
+    readonly property real gap: Math.max(Theme.minGap, Math.min(20, height / 40))
+    // Portrait stacks the side panel under the step card.
+    readonly property bool portrait: Theme.isPortrait(width, height)
+    // A short view (the keyboard is up) keeps the search and its list, not the headings.
+    readonly property bool compact: height < 420
 
     visible: screen.visible
 
@@ -35,7 +39,8 @@ Item {
         Rectangle {
             id: titleBar
             anchors { left: parent.left; right: parent.right; top: parent.top }
-            height: Math.max(64, view.height / 11)
+            visible: !view.compact
+            height: visible ? Math.max(64, view.height / 11) : 0
             color: Theme.primary
 
             RowLayout {
@@ -73,12 +78,14 @@ Item {
             }
         }
 
-        RowLayout {
+        GridLayout {
             anchors {
                 left: parent.left; right: parent.right; top: titleBar.bottom; bottom: parent.bottom
                 margins: view.gap
             }
-            spacing: view.gap
+            columns: view.portrait ? 1 : 2
+            rowSpacing: view.gap
+            columnSpacing: view.gap
 
             // The step card: title, intro, search and the list of the step.
             Rectangle {
@@ -97,6 +104,7 @@ Item {
 
                     LabelDrawing {
                         control: view.screen.show
+                        visible: control.visible && !view.compact
                         Layout.fillWidth: true
                         pixelSize: Theme.fontSmall
                         color: Theme.primary
@@ -112,6 +120,7 @@ Item {
 
                     LabelDrawing {
                         control: view.screen.intro
+                        visible: control.visible && !view.compact
                         Layout.fillWidth: true
                         pixelSize: 19
                         color: Theme.inkSoft
@@ -179,14 +188,18 @@ Item {
             // The side panel: status, device type, reset controls and the step buttons.
             Rectangle {
                 Layout.fillWidth: true
-                Layout.fillHeight: true
+                Layout.fillHeight: !view.portrait
                 Layout.preferredWidth: 38
+                Layout.preferredHeight: view.portrait ? sideColumn.implicitHeight + 2 * sideColumn.anchors.margins : -1
+                // With the keyboard up the panel makes room for the search and its list.
+                visible: !view.compact
                 radius: 18
                 color: Theme.surface
                 border.width: 2
                 border.color: Theme.cardFrame
 
                 ColumnLayout {
+                    id: sideColumn
                     anchors.fill: parent
                     anchors.margins: view.gap * 1.2
                     spacing: view.gap * 0.8
@@ -320,7 +333,7 @@ Item {
                         }
                     }
 
-                    Item { Layout.fillHeight: true; Layout.fillWidth: true }
+                    Item { Layout.fillHeight: !view.portrait; Layout.fillWidth: true }
 
                     ButtonDrawing {
                         control: view.screen.reset
