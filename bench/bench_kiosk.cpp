@@ -3,6 +3,7 @@
 // and the step with the frame drawn (software renderer, 1024 x 768). Showing the ethnic group
 // page (twenty options) is a page change, whose budget is one frame at 60 Hz (16 ms).
 #include "ProjectFixture.h"
+#include "SurveyViewScene.h"
 #include "TempStorage.h"
 #include "views/SurveyHome.h"
 
@@ -10,8 +11,6 @@
 #include <memory>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
@@ -20,21 +19,14 @@ Q_IMPORT_QML_PLUGIN(PollenPlugin)
 
 namespace {
 
-void polishTree(QQuickItem *item)
-{
-    item->ensurePolished();
-    for (QQuickItem *child : item->childItems())
-        polishTree(child);
-}
-
 // A kiosk that asks the demographic questions, for a project without questions of its own, so
 // Start leads straight to them.
 struct KioskScene
 {
     TempStorage storage;
     std::unique_ptr<SurveyHome> home;
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<SurveyViewScene> screenView;
+    QQuickWindow *window = nullptr;
     QQuickItem *view = nullptr;
 
     KioskScene()
@@ -48,20 +40,9 @@ struct KioskScene
         home->setSetupData(setup);
         home->init();
 
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        window = std::make_unique<QQuickWindow>();
-        window->resize(1024, 768);
-        QQmlComponent component(engine.get(),
-                                QUrl(QStringLiteral("qrc:/Pollen/views/SurveyHomeView.qml")));
-        QObject *object = component.beginCreate(engine->rootContext());
-        component.setInitialProperties(
-            object, {{QStringLiteral("screen"), QVariant::fromValue(home.get())}});
-        view = qobject_cast<QQuickItem *>(object);
-        view->setParentItem(window->contentItem());
-        view->setParent(window->contentItem());
-        component.completeCreate();
-        window->show();
+        screenView = std::make_unique<SurveyViewScene>(home.get());
+        window = screenView->window.get();
+        view = screenView->view;
     }
 };
 

@@ -4,14 +4,13 @@
 // The budget is one frame at 60 Hz (16 ms).
 #include "components/controls/ListControl.h"
 #include "ProjectFixture.h"
+#include "SurveyViewScene.h"
 #include "TempStorage.h"
 #include "views/SurveyHome.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
@@ -20,19 +19,12 @@ Q_IMPORT_QML_PLUGIN(PollenPlugin)
 
 namespace {
 
-void polishTree(QQuickItem *item)
-{
-    item->ensurePolished();
-    for (QQuickItem *child : item->childItems())
-        polishTree(child);
-}
-
 struct Scene
 {
     TempStorage storage;
     std::unique_ptr<SurveyHome> home;
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<SurveyViewScene> screenView;
+    QQuickWindow *window = nullptr;
     QQuickItem *view = nullptr;
 
     explicit Scene(const ProjectFixture &project)
@@ -44,20 +36,9 @@ struct Scene
         home->init();
         home->setCurrentState(QStringLiteral("state2"));
 
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        window = std::make_unique<QQuickWindow>();
-        window->resize(1024, 768);
-        QQmlComponent component(engine.get(),
-                                QUrl(QStringLiteral("qrc:/Pollen/views/SurveyHomeView.qml")));
-        QObject *object = component.beginCreate(engine->rootContext());
-        component.setInitialProperties(
-            object, {{QStringLiteral("screen"), QVariant::fromValue(home.get())}});
-        view = qobject_cast<QQuickItem *>(object);
-        view->setParentItem(window->contentItem());
-        view->setParent(window->contentItem());
-        component.completeCreate();
-        window->show();
+        screenView = std::make_unique<SurveyViewScene>(home.get());
+        window = screenView->window.get();
+        view = screenView->view;
     }
 
     void showQuestion()
