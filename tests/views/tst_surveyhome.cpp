@@ -246,6 +246,7 @@ private slots:
     void updateCheckAgainstService();
     void refusedSendIsStored();
     void acceptedSendAndStoredUploads();
+    void uploadStatusFollowsStoredUploads();
     void refusedSendTheStoreCannotTakeIsStoredLater();
     void sendToADrippingServerEndsStored();
     void picturesDownloadedAtInit();
@@ -1491,6 +1492,63 @@ void TestSurveyHome::acceptedSendAndStoredUploads()
     QCOMPARE(uploads.at(0).value("uuid"), earlier.uniqueID);
     QCOMPARE(uploads.at(1).value("uuid"), run.handedOver.first().uniqueID);
     QCOMPARE(uploads.at(1).value("projectid"), QStringLiteral("7"));
+}
+
+// The start page's status icon shows the outcome of the last upload, also when that was an
+// upload of a stored response alone, with no response just handed over.
+void TestSurveyHome::uploadStatusFollowsStoredUploads()
+{
+    DevServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    ProjectFixture project(7);
+    project.question("mc", "Only", ProjectFixture::choices({"A", "B"}));
+    Runner run(project, "survey", &server);
+    QVERIFY(QTest::qWaitFor([&] { return !run.home->sendData()->loopUploadInFlight(); }));
+    QVERIFY(!run.home->onlineStatusBool());
+
+    const auto storeOne = [](const QString &uniqueID) {
+        SQLiteFunctions::saveToDB(
+            PackageData(uniqueID,
+                        ResponseData(5, 7, 3, "2026-03-03 10:00:00", "2026-03-03 10:01:00"),
+                        {AnswerData(100, 1001, "", "")}),
+            QStringLiteral("pollen.db"));
+    };
+    const auto upload = [&] {
+        run.home->timerUpload();
+        return QTest::qWaitFor([&] { return !run.home->sendData()->loopUploadInFlight(); });
+    };
+    const auto showsOnline = [&](bool online) {
+        return run.home->onlineStatusBool() == online &&
+               run.home->uploadStatus()->source().endsWith(online ? u"/online.svg"
+                                                                  : u"/offline.svg");
+    };
+
+    // Accepted: online, and the retry timer stops.
+    storeOne(QStringLiteral("AAAAAAAA-0000-0000-0000-000000000001"));
+    run.home->uploadTimer()->start();
+    QVERIFY(upload());
+    QTRY_COMPARE(SQLiteFunctions::getStoredRecords(QStringLiteral("pollen.db")), 0);
+    QVERIFY(showsOnline(true));
+    QVERIFY(!run.home->uploadTimer()->isActive());
+
+    // Refused by an unreachable service: offline again, the response kept, the timer running.
+    FaultRule down;
+    down.path = server.settings().responsesEndpoint;
+    down.status = 503;
+    down.count = 1;
+    server.addFault(down);
+    storeOne(QStringLiteral("AAAAAAAA-0000-0000-0000-000000000002"));
+    QVERIFY(upload());
+    QTRY_VERIFY(showsOnline(false));
+    QCOMPARE(SQLiteFunctions::getStoredRecords(QStringLiteral("pollen.db")), 1);
+    QVERIFY(run.home->uploadTimer()->isActive());
+
+    // The next tick reaches it: online.
+    QVERIFY(upload());
+    QTRY_VERIFY(showsOnline(true));
+    QCOMPARE(SQLiteFunctions::getStoredRecords(QStringLiteral("pollen.db")), 0);
+    QCOMPARE(run.home->currentState(), QStringLiteral("state1"));
+    QVERIFY(run.handedOver.isEmpty());
 }
 
 // A server that answers one byte at a time never lets the inactivity time-out fire: the
