@@ -39,23 +39,14 @@ public:
     QQuickItem *load(const QString &file, const QVariantMap &properties = {})
     {
         QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Pollen/") + file));
-        QObject *object = component.beginCreate(m_engine.rootContext());
-        if (!object) {
-            qWarning() << component.errorString();
-            return nullptr;
-        }
-        component.setInitialProperties(object, properties);
-        m_root.reset(qobject_cast<QQuickItem *>(object));
-        if (!m_root) {
-            delete object;
-            return nullptr;
-        }
-        m_root->setParentItem(m_window.contentItem());
-        component.completeCreate();
-        if (m_root->size().isEmpty())
-            m_root->setSize(m_window.size());
-        m_window.show();
-        return QTest::qWaitForWindowExposed(&m_window) ? m_root.get() : nullptr;
+        return show(component, properties);
+    }
+    // The same for a scene written in the test itself.
+    QQuickItem *loadQml(const QByteArray &qml, const QVariantMap &properties = {})
+    {
+        QQmlComponent component(&m_engine);
+        component.setData(qml, QUrl(QStringLiteral("qrc:/test/scene.qml")));
+        return show(component, properties);
     }
 
     QQuickWindow &window() { return m_window; }
@@ -113,6 +104,27 @@ public:
     }
 
 private:
+    QQuickItem *show(QQmlComponent &component, const QVariantMap &properties)
+    {
+        QObject *object = component.beginCreate(m_engine.rootContext());
+        if (!object) {
+            qWarning() << component.errorString();
+            return nullptr;
+        }
+        component.setInitialProperties(object, properties);
+        m_root.reset(qobject_cast<QQuickItem *>(object));
+        if (!m_root) {
+            delete object;
+            return nullptr;
+        }
+        m_root->setParentItem(m_window.contentItem());
+        component.completeCreate();
+        if (m_root->size().isEmpty())
+            m_root->setSize(m_window.size());
+        m_window.show();
+        return QTest::qWaitForWindowExposed(&m_window) ? m_root.get() : nullptr;
+    }
+
     // Destroyed in reverse: the view, then its window, then the engine it came from.
     QQmlEngine m_engine;
     QQuickWindow m_window;
