@@ -14,13 +14,13 @@ from flows import answer, set_up_device
 
 AREA = "Main Reception"
 PROJECT = "Reception kiosk"
-# What the respondent chooses on each demographic page, and what the response must then carry.
-SEX = ("What is your sex?", ["Female"])
-AGE = ("What is your age?", ["35 - 44"])
-# A group opens its own options; the choice is one of them.
-ETHNICITY = ("What is your ethnic group?", ["White", "British"])
-DISABILITY = ("Do you consider yourself to have a disability or a long-term health condition?",
-              ["No"])
+# Each demographic page's question, and what the respondent chooses there: a group of
+# the ethnic groups opens its own options, and the choice is one of those.
+PAGES = [("What is your sex?", ["Female"]),
+         ("What is your age?", ["35 - 44"]),
+         ("What is your ethnic group?", ["White", "British"]),
+         ("Do you consider yourself to have a disability or a long-term health condition?",
+          ["No"])]
 DEMOGRAPHIC_RECORD = "Female,35 - 44,White British,No"
 
 
@@ -44,18 +44,24 @@ def stored(storage, query):
         database.close()
 
 
-def demographic_page(session, app, page, label):
-    """On the demographic page shown: Skip until a choice is made, Next after it."""
-    question, choices = page
-    app.find(LABEL, question)
-    app.find(BUTTON, "Skip")
-    for choice in choices:
-        chosen = app.press(BUTTON, choice)
-    wait_until(lambda: chosen.checked, "%r to read as chosen" % choices[-1])
-    app.absent(BUTTON, "Skip")
-    session.check_screen(label)
-    app.press(BUTTON, "Next")
-    app.absent(LABEL, question)
+def demographic_pages(session, app):
+    """Passes the four pages, each found waiting (nothing chosen, Skip), with the choices of
+    PAGES, leaving each with Next."""
+    for number, (question, choices) in enumerate(PAGES, 1):
+        app.find(LABEL, question)
+        app.find(BUTTON, "Skip")
+        chosen = [button.name for button in app.find_all(BUTTON) if button.checked]
+        assert not chosen, "%r opens with %s chosen" % (question, chosen)
+        # A group's own options show only once it is opened.
+        shown = [option for option in choices[1:] if app.find_all(BUTTON, option)]
+        assert not shown, "%r opens showing %s" % (question, shown)
+        for choice in choices:
+            button = app.press(BUTTON, choice)
+        wait_until(lambda: button.checked, "%r to read as chosen" % choices[-1])
+        app.absent(BUTTON, "Skip")
+        session.check_screen("demographic%d" % number)
+        app.press(BUTTON, "Next")
+        app.absent(LABEL, question)
 
 
 with Session("demographics") as session:
@@ -72,10 +78,7 @@ with Session("demographics") as session:
     app.press(BUTTON, "Start")
     answer(session, app, "How was your visit today?", "Good", "q1")
     answer(session, app, "Were you seen on time?", "Yes", "q2")
-    demographic_page(session, app, SEX, "sex")
-    demographic_page(session, app, AGE, "age")
-    demographic_page(session, app, ETHNICITY, "ethnicity")
-    demographic_page(session, app, DISABILITY, "disability")
+    demographic_pages(session, app)
     app.find(LABEL, "Thank you")
 
     # The send failed: the response is kept on the device with its demographic answers.
