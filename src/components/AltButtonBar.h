@@ -13,11 +13,11 @@ class AltButtonBar : public Control
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Controls belong to their screen")
-    Q_PROPERTY(QStringList entries READ entries WRITE setEntries NOTIFY entriesChanged)
-    Q_PROPERTY(
-        int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY selectedIndexChanged)
-    Q_PROPERTY(QString selectedItem READ selectedItem NOTIFY selectedIndexChanged)
-    Q_PROPERTY(QString skin READ skin WRITE setSkin NOTIFY skinChanged)
+    Q_PROPERTY(QStringList entries READ entries WRITE setEntries NOTIFY entriesChanged FINAL)
+    Q_PROPERTY(int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY
+                   selectedIndexChanged FINAL)
+    Q_PROPERTY(QString selectedItem READ selectedItem NOTIFY selectedIndexChanged FINAL)
+    Q_PROPERTY(QString skin READ skin WRITE setSkin NOTIFY skinChanged FINAL)
 
 public:
     explicit AltButtonBar(const QString &name, QObject *parent = nullptr);

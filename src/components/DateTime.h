@@ -19,16 +19,16 @@ class DateTime : public QuestionWidget
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the survey screen")
-    Q_PROPERTY(QString setting READ setting WRITE setSetting NOTIFY inputsChanged)
-    Q_PROPERTY(qint32 qID READ qID WRITE setQID NOTIFY inputsChanged)
-    Q_PROPERTY(QString qText READ qText WRITE setQText NOTIFY inputsChanged)
-    Q_PROPERTY(qint32 aID READ aID WRITE setAID NOTIFY inputsChanged)
-    Q_PROPERTY(QString answerText READ answerText NOTIFY outputsChanged)
-    Q_PROPERTY(QString weekday READ weekday NOTIFY outputsChanged)
-    Q_PROPERTY(ResizableLabel *questionLabel READ questionLabel CONSTANT)
-    Q_PROPERTY(DateSpinnerControl *dateSpinner READ dateSpinner CONSTANT)
-    Q_PROPERTY(LabelControl *day READ day CONSTANT)
-    Q_PROPERTY(ButtonControl *now READ now CONSTANT)
+    Q_PROPERTY(QString setting READ setting WRITE setSetting NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(qint32 qID READ qID WRITE setQID NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString qText READ qText WRITE setQText NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(qint32 aID READ aID WRITE setAID NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString answerText READ answerText NOTIFY outputsChanged FINAL)
+    Q_PROPERTY(QString weekday READ weekday NOTIFY outputsChanged FINAL)
+    Q_PROPERTY(ResizableLabel *questionLabel READ questionLabel CONSTANT FINAL)
+    Q_PROPERTY(DateSpinnerControl *dateSpinner READ dateSpinner CONSTANT FINAL)
+    Q_PROPERTY(LabelControl *day READ day CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *now READ now CONSTANT FINAL)
 
 public:
     // Indexed by the day of the week, 0 for Sunday.

@@ -20,9 +20,9 @@ class DemographicQuestion : public QuestionWidget
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the survey screen")
-    Q_PROPERTY(QString answer READ answer WRITE setAnswer NOTIFY outputsChanged)
-    Q_PROPERTY(ResizableLabel *question READ question CONSTANT)
-    Q_PROPERTY(QQmlListProperty<ButtonControl> options READ optionList CONSTANT)
+    Q_PROPERTY(QString answer READ answer WRITE setAnswer NOTIFY outputsChanged FINAL)
+    Q_PROPERTY(ResizableLabel *question READ question CONSTANT FINAL)
+    Q_PROPERTY(QQmlListProperty<ButtonControl> options READ optionList CONSTANT FINAL)
 
 public:
     static inline const QString unselectedSkin = QStringLiteral("MultiLineButton");

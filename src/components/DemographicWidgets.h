@@ -8,8 +8,8 @@ class Sex : public DemographicQuestion
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the survey screen")
-    Q_PROPERTY(ButtonControl *bOne READ bOne CONSTANT)
-    Q_PROPERTY(ButtonControl *bTwo READ bTwo CONSTANT)
+    Q_PROPERTY(ButtonControl *bOne READ bOne CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bTwo READ bTwo CONSTANT FINAL)
 
 public:
     explicit Sex(QObject *parent = nullptr);
@@ -24,15 +24,15 @@ class Age : public DemographicQuestion
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the survey screen")
-    Q_PROPERTY(ButtonControl *bOne READ bOne CONSTANT)
-    Q_PROPERTY(ButtonControl *bTwo READ bTwo CONSTANT)
-    Q_PROPERTY(ButtonControl *bThree READ bThree CONSTANT)
-    Q_PROPERTY(ButtonControl *bFour READ bFour CONSTANT)
-    Q_PROPERTY(ButtonControl *bFive READ bFive CONSTANT)
-    Q_PROPERTY(ButtonControl *bSix READ bSix CONSTANT)
-    Q_PROPERTY(ButtonControl *bSeven READ bSeven CONSTANT)
-    Q_PROPERTY(ButtonControl *bEight READ bEight CONSTANT)
-    Q_PROPERTY(ButtonControl *bNine READ bNine CONSTANT)
+    Q_PROPERTY(ButtonControl *bOne READ bOne CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bTwo READ bTwo CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bThree READ bThree CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bFour READ bFour CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bFive READ bFive CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bSix READ bSix CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bSeven READ bSeven CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bEight READ bEight CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bNine READ bNine CONSTANT FINAL)
 
 public:
     explicit Age(QObject *parent = nullptr);
@@ -54,10 +54,10 @@ class Disability : public DemographicQuestion
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the survey screen")
-    Q_PROPERTY(ButtonControl *bOne READ bOne CONSTANT)
-    Q_PROPERTY(ButtonControl *bTwo READ bTwo CONSTANT)
-    Q_PROPERTY(ButtonControl *bThree READ bThree CONSTANT)
-    Q_PROPERTY(ButtonControl *bFour READ bFour CONSTANT)
+    Q_PROPERTY(ButtonControl *bOne READ bOne CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bTwo READ bTwo CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bThree READ bThree CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bFour READ bFour CONSTANT FINAL)
 
 public:
     explicit Disability(QObject *parent = nullptr);
@@ -77,26 +77,26 @@ class Ethnicity : public DemographicQuestion
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the survey screen")
-    Q_PROPERTY(ButtonControl *bOne READ bOne CONSTANT)
-    Q_PROPERTY(ButtonControl *bTwo READ bTwo CONSTANT)
-    Q_PROPERTY(ButtonControl *bThree READ bThree CONSTANT)
-    Q_PROPERTY(ButtonControl *bFour READ bFour CONSTANT)
-    Q_PROPERTY(ButtonControl *bFive READ bFive CONSTANT)
-    Q_PROPERTY(ButtonControl *bSix READ bSix CONSTANT)
-    Q_PROPERTY(ButtonControl *bSeven READ bSeven CONSTANT)
-    Q_PROPERTY(ButtonControl *bEight READ bEight CONSTANT)
-    Q_PROPERTY(ButtonControl *bNine READ bNine CONSTANT)
-    Q_PROPERTY(ButtonControl *bTen READ bTen CONSTANT)
-    Q_PROPERTY(ButtonControl *bEleven READ bEleven CONSTANT)
-    Q_PROPERTY(ButtonControl *bTwelve READ bTwelve CONSTANT)
-    Q_PROPERTY(ButtonControl *bThirteen READ bThirteen CONSTANT)
-    Q_PROPERTY(ButtonControl *bFourteen READ bFourteen CONSTANT)
-    Q_PROPERTY(ButtonControl *bFifteen READ bFifteen CONSTANT)
-    Q_PROPERTY(ButtonControl *bSixteen READ bSixteen CONSTANT)
-    Q_PROPERTY(ButtonControl *bSeventeen READ bSeventeen CONSTANT)
-    Q_PROPERTY(ButtonControl *bEighteen READ bEighteen CONSTANT)
-    Q_PROPERTY(ButtonControl *bNineteen READ bNineteen CONSTANT)
-    Q_PROPERTY(ButtonControl *bTwenty READ bTwenty CONSTANT)
+    Q_PROPERTY(ButtonControl *bOne READ bOne CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bTwo READ bTwo CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bThree READ bThree CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bFour READ bFour CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bFive READ bFive CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bSix READ bSix CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bSeven READ bSeven CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bEight READ bEight CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bNine READ bNine CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bTen READ bTen CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bEleven READ bEleven CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bTwelve READ bTwelve CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bThirteen READ bThirteen CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bFourteen READ bFourteen CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bFifteen READ bFifteen CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bSixteen READ bSixteen CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bSeventeen READ bSeventeen CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bEighteen READ bEighteen CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bNineteen READ bNineteen CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *bTwenty READ bTwenty CONSTANT FINAL)
 
 public:
     static inline const QString yellowSkin = QStringLiteral("YellowButton");

@@ -14,10 +14,11 @@ class FreeText : public FreeTextQuestion
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the survey screen")
-    Q_PROPERTY(bool required READ isRequired WRITE setRequired NOTIFY inputsChanged)
-    Q_PROPERTY(QString setting READ setting WRITE setSetting NOTIFY inputsChanged)
-    Q_PROPERTY(QString questionType READ questionType WRITE setQuestionType NOTIFY inputsChanged)
-    Q_PROPERTY(ButtonControl *done READ done CONSTANT)
+    Q_PROPERTY(bool required READ isRequired WRITE setRequired NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString setting READ setting WRITE setSetting NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(
+        QString questionType READ questionType WRITE setQuestionType NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(ButtonControl *done READ done CONSTANT FINAL)
 
 public:
     explicit FreeText(QObject *parent = nullptr);

@@ -11,13 +11,13 @@ class FreeTextConfirm : public FreeTextQuestion
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the survey screen")
-    Q_PROPERTY(bool required READ isRequired WRITE setRequired NOTIFY inputsChanged)
-    Q_PROPERTY(QString aTag READ aTag NOTIFY outputsChanged)
-    Q_PROPERTY(GroupControl *scoreGroup READ scoreGroup CONSTANT)
-    Q_PROPERTY(LabelControl *shareQuestion READ shareQuestion CONSTANT)
-    Q_PROPERTY(GroupControl *shareOptions READ shareOptions CONSTANT)
-    Q_PROPERTY(ButtonControl *positive READ positive CONSTANT)
-    Q_PROPERTY(ButtonControl *negative READ negative CONSTANT)
+    Q_PROPERTY(bool required READ isRequired WRITE setRequired NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString aTag READ aTag NOTIFY outputsChanged FINAL)
+    Q_PROPERTY(GroupControl *scoreGroup READ scoreGroup CONSTANT FINAL)
+    Q_PROPERTY(LabelControl *shareQuestion READ shareQuestion CONSTANT FINAL)
+    Q_PROPERTY(GroupControl *shareOptions READ shareOptions CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *positive READ positive CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *negative READ negative CONSTANT FINAL)
 
 public:
     static inline const QString publicTag = QStringLiteral("public");

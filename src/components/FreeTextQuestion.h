@@ -18,13 +18,13 @@ class FreeTextQuestion : public QuestionWidget
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the survey screen")
-    Q_PROPERTY(qint32 qID READ qID WRITE setQID NOTIFY inputsChanged)
-    Q_PROPERTY(QString qText READ qText WRITE setQText NOTIFY inputsChanged)
-    Q_PROPERTY(qint32 aID READ aID WRITE setAID NOTIFY inputsChanged)
-    Q_PROPERTY(bool typing READ isTyping NOTIFY typingChanged)
-    Q_PROPERTY(int typingBoxHeight READ typingBoxHeight CONSTANT)
-    Q_PROPERTY(ResizableLabel *question READ question CONSTANT)
-    Q_PROPERTY(TextBoxControl *textBox READ textBox CONSTANT)
+    Q_PROPERTY(qint32 qID READ qID WRITE setQID NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString qText READ qText WRITE setQText NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(qint32 aID READ aID WRITE setAID NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(bool typing READ isTyping NOTIFY typingChanged FINAL)
+    Q_PROPERTY(int typingBoxHeight READ typingBoxHeight CONSTANT FINAL)
+    Q_PROPERTY(ResizableLabel *question READ question CONSTANT FINAL)
+    Q_PROPERTY(TextBoxControl *textBox READ textBox CONSTANT FINAL)
 
 public:
     // The height of the box in the typing layout.

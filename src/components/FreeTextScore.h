@@ -14,12 +14,12 @@ class FreeTextScore : public FreeTextQuestion
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the survey screen")
-    Q_PROPERTY(QString aTag READ aTag NOTIFY outputsChanged)
-    Q_PROPERTY(GroupControl *scoreOptions READ scoreOptions CONSTANT)
-    Q_PROPERTY(LabelControl *q READ q CONSTANT)
-    Q_PROPERTY(ButtonControl *positive READ positive CONSTANT)
-    Q_PROPERTY(ButtonControl *neutral READ neutral CONSTANT)
-    Q_PROPERTY(ButtonControl *negative READ negative CONSTANT)
+    Q_PROPERTY(QString aTag READ aTag NOTIFY outputsChanged FINAL)
+    Q_PROPERTY(GroupControl *scoreOptions READ scoreOptions CONSTANT FINAL)
+    Q_PROPERTY(LabelControl *q READ q CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *positive READ positive CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *neutral READ neutral CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *negative READ negative CONSTANT FINAL)
 
 public:
     // The tags handed back, whatever language the captions are shown in.

@@ -12,9 +12,9 @@ class InformationPage : public QuestionWidget
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the survey screen")
-    Q_PROPERTY(qint32 qID READ qID WRITE setQID NOTIFY inputsChanged)
-    Q_PROPERTY(LabelControl *heading READ heading CONSTANT)
-    Q_PROPERTY(ResizableLabel *detail READ detail CONSTANT)
+    Q_PROPERTY(qint32 qID READ qID WRITE setQID NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(LabelControl *heading READ heading CONSTANT FINAL)
+    Q_PROPERTY(ResizableLabel *detail READ detail CONSTANT FINAL)
 
 public:
     explicit InformationPage(QObject *parent = nullptr);

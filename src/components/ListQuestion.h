@@ -29,12 +29,13 @@ class ListQuestion : public QuestionWidget
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the survey screen")
-    Q_PROPERTY(qint32 questionID READ questionID WRITE setQuestionID NOTIFY inputsChanged)
-    Q_PROPERTY(QString questionText READ questionText WRITE setQuestionText NOTIFY inputsChanged)
-    Q_PROPERTY(QVariantList answers READ answers WRITE setAnswers NOTIFY inputsChanged)
-    Q_PROPERTY(bool required READ isRequired WRITE setRequired NOTIFY inputsChanged)
-    Q_PROPERTY(ResizableLabel *q READ q CONSTANT)
-    Q_PROPERTY(ListControl *list READ list CONSTANT)
+    Q_PROPERTY(qint32 questionID READ questionID WRITE setQuestionID NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(
+        QString questionText READ questionText WRITE setQuestionText NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QVariantList answers READ answers WRITE setAnswers NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(bool required READ isRequired WRITE setRequired NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(ResizableLabel *q READ q CONSTANT FINAL)
+    Q_PROPERTY(ListControl *list READ list CONSTANT FINAL)
 
 public:
     explicit ListQuestion(const QString &name, bool multipleSelection, QObject *parent = nullptr);

@@ -13,7 +13,7 @@ class ListQuestionMulti : public ListQuestion
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the survey screen")
-    Q_PROPERTY(QList<qint32> answerIDArray READ answerIDArray NOTIFY outputsChanged)
+    Q_PROPERTY(QList<qint32> answerIDArray READ answerIDArray NOTIFY outputsChanged FINAL)
 
 public:
     explicit ListQuestionMulti(QObject *parent = nullptr);

@@ -10,8 +10,8 @@ class ListQuestionOne : public ListQuestion
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the survey screen")
-    Q_PROPERTY(qint32 answerID READ answerID NOTIFY outputsChanged)
-    Q_PROPERTY(QString answerTag READ answerTag NOTIFY outputsChanged)
+    Q_PROPERTY(qint32 answerID READ answerID NOTIFY outputsChanged FINAL)
+    Q_PROPERTY(QString answerTag READ answerTag NOTIFY outputsChanged FINAL)
 
 public:
     explicit ListQuestionOne(QObject *parent = nullptr);

@@ -12,12 +12,13 @@ class PictureAnswer : public Control
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Tiles belong to their picture question")
-    Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY labelChanged)
-    Q_PROPERTY(QString imageSource READ imageSource WRITE setImageSource NOTIFY imageSourceChanged)
+    Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY labelChanged FINAL)
+    Q_PROPERTY(
+        QString imageSource READ imageSource WRITE setImageSource NOTIFY imageSourceChanged FINAL)
     // The background colour of the tile's frame, as a colour name.
-    Q_PROPERTY(QString border READ border WRITE setBorder NOTIFY borderChanged)
+    Q_PROPERTY(QString border READ border WRITE setBorder NOTIFY borderChanged FINAL)
     // The tile is the chosen one (its frame has the chosen colour), for assistive technology.
-    Q_PROPERTY(bool chosen READ isChosen NOTIFY borderChanged)
+    Q_PROPERTY(bool chosen READ isChosen NOTIFY borderChanged FINAL)
 
 public:
     static inline const QString chosenColour = QStringLiteral("#fff85e");

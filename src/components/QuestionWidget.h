@@ -27,15 +27,15 @@ class QuestionWidget : public Control
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the survey screen")
-    Q_PROPERTY(bool backSelected READ backSelected WRITE setBackSelected NOTIFY inputsChanged)
+    Q_PROPERTY(bool backSelected READ backSelected WRITE setBackSelected NOTIFY inputsChanged FINAL)
     // One AnswerData, a QList<AnswerData>, or invalid for no recorded answer.
-    Q_PROPERTY(
-        QVariant backAnswerData READ backAnswerData WRITE setBackAnswerData NOTIFY inputsChanged)
-    Q_PROPERTY(bool skip READ skip WRITE setSkip NOTIFY outputsChanged)
-    Q_PROPERTY(qint32 skipValue READ skipValue WRITE setSkipValue NOTIFY outputsChanged)
-    Q_PROPERTY(ButtonControl *back READ back CONSTANT)
-    Q_PROPERTY(ButtonControl *next READ next CONSTANT)
-    Q_PROPERTY(GroupControl *container READ container CONSTANT)
+    Q_PROPERTY(QVariant backAnswerData READ backAnswerData WRITE setBackAnswerData NOTIFY
+                   inputsChanged FINAL)
+    Q_PROPERTY(bool skip READ skip WRITE setSkip NOTIFY outputsChanged FINAL)
+    Q_PROPERTY(qint32 skipValue READ skipValue WRITE setSkipValue NOTIFY outputsChanged FINAL)
+    Q_PROPERTY(ButtonControl *back READ back CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *next READ next CONSTANT FINAL)
+    Q_PROPERTY(GroupControl *container READ container CONSTANT FINAL)
 
 public:
     explicit QuestionWidget(const QString &name, QObject *parent = nullptr);

@@ -17,12 +17,13 @@ class ResizableLabel : public Control
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Controls belong to their screen")
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-    Q_PROPERTY(int paddingLeft READ paddingLeft WRITE setPaddingLeft NOTIFY paddingChanged)
-    Q_PROPERTY(int paddingRight READ paddingRight WRITE setPaddingRight NOTIFY paddingChanged)
-    Q_PROPERTY(int paddingTop READ paddingTop WRITE setPaddingTop NOTIFY paddingChanged)
-    Q_PROPERTY(int paddingBottom READ paddingBottom WRITE setPaddingBottom NOTIFY paddingChanged)
-    Q_PROPERTY(qreal labelScale READ labelScale NOTIFY labelScaleChanged)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged FINAL)
+    Q_PROPERTY(int paddingLeft READ paddingLeft WRITE setPaddingLeft NOTIFY paddingChanged FINAL)
+    Q_PROPERTY(int paddingRight READ paddingRight WRITE setPaddingRight NOTIFY paddingChanged FINAL)
+    Q_PROPERTY(int paddingTop READ paddingTop WRITE setPaddingTop NOTIFY paddingChanged FINAL)
+    Q_PROPERTY(
+        int paddingBottom READ paddingBottom WRITE setPaddingBottom NOTIFY paddingChanged FINAL)
+    Q_PROPERTY(qreal labelScale READ labelScale NOTIFY labelScaleChanged FINAL)
 
 public:
     static constexpr int overrun = 20;

@@ -17,21 +17,23 @@ class Slider : public QuestionWidget
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the survey screen")
-    Q_PROPERTY(qint32 questionID READ questionID WRITE setQuestionID NOTIFY inputsChanged)
-    Q_PROPERTY(QString questionText READ questionText WRITE setQuestionText NOTIFY inputsChanged)
-    Q_PROPERTY(qint32 answerID READ answerID WRITE setAnswerID NOTIFY inputsChanged)
-    Q_PROPERTY(QString useColour READ useColour WRITE setUseColour NOTIFY inputsChanged)
-    Q_PROPERTY(double maximum READ maximum WRITE setMaximum NOTIFY inputsChanged)
-    Q_PROPERTY(double minimum READ minimum WRITE setMinimum NOTIFY inputsChanged)
-    Q_PROPERTY(double snapInterval READ snapInterval WRITE setSnapInterval NOTIFY inputsChanged)
-    Q_PROPERTY(QString answerText READ answerText NOTIFY outputsChanged)
+    Q_PROPERTY(qint32 questionID READ questionID WRITE setQuestionID NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(
+        QString questionText READ questionText WRITE setQuestionText NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(qint32 answerID READ answerID WRITE setAnswerID NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString useColour READ useColour WRITE setUseColour NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(double maximum READ maximum WRITE setMaximum NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(double minimum READ minimum WRITE setMinimum NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(
+        double snapInterval READ snapInterval WRITE setSnapInterval NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString answerText READ answerText NOTIFY outputsChanged FINAL)
     // The field's colour as "#rrggbb", for the drawing.
-    Q_PROPERTY(QString labelColour READ labelColourName NOTIFY displayChanged)
+    Q_PROPERTY(QString labelColour READ labelColourName NOTIFY displayChanged FINAL)
     // The value text is black and bold (on the fixed yellow field) instead of white.
-    Q_PROPERTY(bool darkValueText READ darkValueText NOTIFY displayChanged)
-    Q_PROPERTY(ResizableLabel *questionLabel READ questionLabel CONSTANT)
-    Q_PROPERTY(SliderControl *slider READ slider CONSTANT)
-    Q_PROPERTY(LabelControl *sliderValueLabel READ sliderValueLabel CONSTANT)
+    Q_PROPERTY(bool darkValueText READ darkValueText NOTIFY displayChanged FINAL)
+    Q_PROPERTY(ResizableLabel *questionLabel READ questionLabel CONSTANT FINAL)
+    Q_PROPERTY(SliderControl *slider READ slider CONSTANT FINAL)
+    Q_PROPERTY(LabelControl *sliderValueLabel READ sliderValueLabel CONSTANT FINAL)
 
 public:
     static constexpr double defaultMinimum = 0;
