@@ -22,14 +22,15 @@ class SignIn : public Control
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The sign-in screen belongs to the shell")
-    Q_PROPERTY(LabelControl *title READ title CONSTANT)
-    Q_PROPERTY(TextBoxControl *email READ email CONSTANT)
-    Q_PROPERTY(TextBoxControl *password READ password CONSTANT)
-    Q_PROPERTY(ButtonControl *signInButton READ signInButton CONSTANT)
-    Q_PROPERTY(LabelControl *output READ output CONSTANT)
+    Q_PROPERTY(LabelControl *title READ title CONSTANT FINAL)
+    Q_PROPERTY(TextBoxControl *email READ email CONSTANT FINAL)
+    Q_PROPERTY(TextBoxControl *password READ password CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *signInButton READ signInButton CONSTANT FINAL)
+    Q_PROPERTY(LabelControl *output READ output CONSTANT FINAL)
     Q_PROPERTY(QString databaseFileName READ databaseFileName WRITE setDatabaseFileName NOTIFY
-                   databaseFileNameChanged)
-    Q_PROPERTY(QString loginStatus READ loginStatus WRITE setLoginStatus NOTIFY loginStatusChanged)
+                   databaseFileNameChanged FINAL)
+    Q_PROPERTY(
+        QString loginStatus READ loginStatus WRITE setLoginStatus NOTIFY loginStatusChanged FINAL)
 
 public:
     static inline const QString incorrectMessage = QStringLiteral(

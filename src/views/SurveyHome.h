@@ -61,48 +61,50 @@ class SurveyHome : public Control
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The shell makes the survey screen")
-    Q_PROPERTY(
-        QString currentState READ currentState WRITE setCurrentState NOTIFY currentStateChanged)
+    Q_PROPERTY(QString currentState READ currentState WRITE setCurrentState NOTIFY
+                   currentStateChanged FINAL)
     // As "#RRGGBB", for the drawing.
-    Q_PROPERTY(QString titleColour READ titleColourName NOTIFY titleColourChanged)
-    Q_PROPERTY(int numberCompletedInt READ numberCompletedInt NOTIFY numberCompletedIntChanged)
-    Q_PROPERTY(bool isAudit READ isAudit NOTIFY projectChanged)
-    Q_PROPERTY(bool onlineStatusBool READ onlineStatusBool NOTIFY onlineStatusBoolChanged)
-    Q_PROPERTY(QObject *currentWidget READ currentWidget NOTIFY currentWidgetChanged)
-    Q_PROPERTY(QUrl currentWidgetView READ currentWidgetView NOTIFY currentWidgetChanged)
+    Q_PROPERTY(QString titleColour READ titleColourName NOTIFY titleColourChanged FINAL)
+    Q_PROPERTY(
+        int numberCompletedInt READ numberCompletedInt NOTIFY numberCompletedIntChanged FINAL)
+    Q_PROPERTY(bool isAudit READ isAudit NOTIFY projectChanged FINAL)
+    Q_PROPERTY(bool onlineStatusBool READ onlineStatusBool NOTIFY onlineStatusBoolChanged FINAL)
+    Q_PROPERTY(QObject *currentWidget READ currentWidget NOTIFY currentWidgetChanged FINAL)
+    Q_PROPERTY(QUrl currentWidgetView READ currentWidgetView NOTIFY currentWidgetChanged FINAL)
     // Start page.
-    Q_PROPERTY(GroupControl *startPage READ startPage CONSTANT)
-    Q_PROPERTY(GroupControl *surveyTitleBorderContainer READ surveyTitleBorderContainer CONSTANT)
-    Q_PROPERTY(LabelControl *surveyTitle READ surveyTitle CONSTANT)
-    Q_PROPERTY(LabelControl *welcomeText READ welcomeText CONSTANT)
-    Q_PROPERTY(ButtonControl *start READ start CONSTANT)
-    Q_PROPERTY(ButtonControl *exit READ exit CONSTANT)
-    Q_PROPERTY(GroupControl *auditStatusPanel READ auditStatusPanel CONSTANT)
-    Q_PROPERTY(LabelControl *numberCompleted READ numberCompleted CONSTANT)
-    Q_PROPERTY(LabelControl *uploadStatus READ uploadStatus CONSTANT)
+    Q_PROPERTY(GroupControl *startPage READ startPage CONSTANT FINAL)
+    Q_PROPERTY(
+        GroupControl *surveyTitleBorderContainer READ surveyTitleBorderContainer CONSTANT FINAL)
+    Q_PROPERTY(LabelControl *surveyTitle READ surveyTitle CONSTANT FINAL)
+    Q_PROPERTY(LabelControl *welcomeText READ welcomeText CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *start READ start CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *exit READ exit CONSTANT FINAL)
+    Q_PROPERTY(GroupControl *auditStatusPanel READ auditStatusPanel CONSTANT FINAL)
+    Q_PROPERTY(LabelControl *numberCompleted READ numberCompleted CONSTANT FINAL)
+    Q_PROPERTY(LabelControl *uploadStatus READ uploadStatus CONSTANT FINAL)
     // Question frame.
-    Q_PROPERTY(GroupControl *questionFrame READ questionFrame CONSTANT)
-    Q_PROPERTY(GroupControl *container READ container CONSTANT)
-    Q_PROPERTY(ProgressBarControl *progress READ progress CONSTANT)
-    Q_PROPERTY(GroupControl *timerWarning READ timerWarning CONSTANT)
-    Q_PROPERTY(LabelControl *timerWarningText READ timerWarningText CONSTANT)
+    Q_PROPERTY(GroupControl *questionFrame READ questionFrame CONSTANT FINAL)
+    Q_PROPERTY(GroupControl *container READ container CONSTANT FINAL)
+    Q_PROPERTY(ProgressBarControl *progress READ progress CONSTANT FINAL)
+    Q_PROPERTY(GroupControl *timerWarning READ timerWarning CONSTANT FINAL)
+    Q_PROPERTY(LabelControl *timerWarningText READ timerWarningText CONSTANT FINAL)
     // End page.
-    Q_PROPERTY(GroupControl *endPage READ endPage CONSTANT)
-    Q_PROPERTY(LabelControl *thanks READ thanks CONSTANT)
-    Q_PROPERTY(LabelControl *thanksText READ thanksText CONSTANT)
-    Q_PROPERTY(LabelControl *greenTick READ greenTick CONSTANT)
-    Q_PROPERTY(LabelControl *amber READ amber CONSTANT)
-    Q_PROPERTY(ButtonControl *finish READ finish CONSTANT)
+    Q_PROPERTY(GroupControl *endPage READ endPage CONSTANT FINAL)
+    Q_PROPERTY(LabelControl *thanks READ thanks CONSTANT FINAL)
+    Q_PROPERTY(LabelControl *thanksText READ thanksText CONSTANT FINAL)
+    Q_PROPERTY(LabelControl *greenTick READ greenTick CONSTANT FINAL)
+    Q_PROPERTY(LabelControl *amber READ amber CONSTANT FINAL)
+    Q_PROPERTY(ButtonControl *finish READ finish CONSTANT FINAL)
     // Screensaver and unsupported-question notice.
-    Q_PROPERTY(GroupControl *screensaverPanel READ screensaverPanel CONSTANT)
-    Q_PROPERTY(LabelControl *screenText READ screenText CONSTANT)
+    Q_PROPERTY(GroupControl *screensaverPanel READ screensaverPanel CONSTANT FINAL)
+    Q_PROPERTY(LabelControl *screenText READ screenText CONSTANT FINAL)
     // Where the screensaver's text is, in design units (1024 wide, 768 high); the view scales.
-    Q_PROPERTY(qreal screenTextX READ screenTextX NOTIFY screenTextMoved)
-    Q_PROPERTY(qreal screenTextY READ screenTextY NOTIFY screenTextMoved)
+    Q_PROPERTY(qreal screenTextX READ screenTextX NOTIFY screenTextMoved FINAL)
+    Q_PROPERTY(qreal screenTextY READ screenTextY NOTIFY screenTextMoved FINAL)
     // The text moves on every displayed frame while this is true (moveScreenText).
-    Q_PROPERTY(bool screenTextMoving READ screenTextMoving NOTIFY screenTextMovingChanged)
-    Q_PROPERTY(GroupControl *unsupportedNotice READ unsupportedNotice CONSTANT)
-    Q_PROPERTY(LabelControl *unsupportedText READ unsupportedText CONSTANT)
+    Q_PROPERTY(bool screenTextMoving READ screenTextMoving NOTIFY screenTextMovingChanged FINAL)
+    Q_PROPERTY(GroupControl *unsupportedNotice READ unsupportedNotice CONSTANT FINAL)
+    Q_PROPERTY(LabelControl *unsupportedText READ unsupportedText CONSTANT FINAL)
 
 public:
     static inline const QColor normalTitleColour = QColor(0x00, 0x91, 0xC9);
