@@ -14,8 +14,8 @@ class Fonts : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString RobotoRegular READ robotoRegular CONSTANT)
-    Q_PROPERTY(QString RobotoBold READ robotoBold CONSTANT)
+    Q_PROPERTY(QString RobotoRegular READ robotoRegular CONSTANT FINAL)
+    Q_PROPERTY(QString RobotoBold READ robotoBold CONSTANT FINAL)
 
 public:
     static Fonts *instance();

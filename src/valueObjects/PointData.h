@@ -9,10 +9,10 @@
 class PointData : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(qint32 parent_id READ parent_id WRITE setParent_id NOTIFY parent_idChanged)
-    Q_PROPERTY(qint32 id READ id WRITE setId NOTIFY idChanged)
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
-    Q_PROPERTY(QList<qint32> tags READ tags WRITE setTags NOTIFY tagsChanged)
+    Q_PROPERTY(qint32 parent_id READ parent_id WRITE setParent_id NOTIFY parent_idChanged FINAL)
+    Q_PROPERTY(qint32 id READ id WRITE setId NOTIFY idChanged FINAL)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged FINAL)
+    Q_PROPERTY(QList<qint32> tags READ tags WRITE setTags NOTIFY tagsChanged FINAL)
 
 public:
     PointData(qint32 parent_id, qint32 id, QString name, QList<qint32> tags = {},

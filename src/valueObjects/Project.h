@@ -9,7 +9,7 @@
 class Project : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged FINAL)
 
 public:
     Project(qint32 id, qint32 organisationID, qint32 divisionID, qint32 serviceID,

@@ -13,17 +13,17 @@
 class ProjectPackage : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(qint32 id READ id WRITE setId NOTIFY idChanged)
-    Q_PROPERTY(QString type READ type WRITE setType NOTIFY typeChanged)
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
-    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
-    Q_PROPERTY(QString intro READ intro WRITE setIntro NOTIFY introChanged)
-    Q_PROPERTY(QString end_title READ end_title WRITE setEnd_title NOTIFY end_titleChanged)
-    Q_PROPERTY(QString outro READ outro WRITE setOutro NOTIFY outroChanged)
+    Q_PROPERTY(qint32 id READ id WRITE setId NOTIFY idChanged FINAL)
+    Q_PROPERTY(QString type READ type WRITE setType NOTIFY typeChanged FINAL)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged FINAL)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged FINAL)
+    Q_PROPERTY(QString intro READ intro WRITE setIntro NOTIFY introChanged FINAL)
+    Q_PROPERTY(QString end_title READ end_title WRITE setEnd_title NOTIFY end_titleChanged FINAL)
+    Q_PROPERTY(QString outro READ outro WRITE setOutro NOTIFY outroChanged FINAL)
     Q_PROPERTY(QList<Question> questionArray READ questionArray WRITE setQuestionArray NOTIFY
-                   questionArrayChanged)
+                   questionArrayChanged FINAL)
     Q_PROPERTY(QList<Answer> answerArray READ answerArray WRITE setAnswerArray NOTIFY
-                   answerArrayChanged)
+                   answerArrayChanged FINAL)
 
 public:
     ProjectPackage(qint32 id, QString type, QString name, QString title, QString intro,

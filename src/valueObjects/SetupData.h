@@ -1,11 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <QList>
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
 #include <QVariant>
-#include <optional>
 
 // How this device is set up: account, point, project, device type and last synchronisation.
 // Shared by reference between the shell, the wizard and the survey screen; every field
@@ -14,59 +14,61 @@
 class SetupData : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(qint32 userID READ userID WRITE setUserID NOTIFY userIDChanged)
-    Q_PROPERTY(qint32 collectorID READ collectorID WRITE setCollectorID NOTIFY collectorIDChanged)
-    Q_PROPERTY(QString appVersion READ appVersion WRITE setAppVersion NOTIFY appVersionChanged)
-    Q_PROPERTY(qint32 organisationID READ organisationID WRITE setOrganisationID NOTIFY organisationIDChanged)
-    Q_PROPERTY(QString organisationName READ organisationName WRITE setOrganisationName NOTIFY organisationNameChanged)
-    Q_PROPERTY(qint32 divisionID READ divisionID WRITE setDivisionID NOTIFY divisionIDChanged)
-    Q_PROPERTY(qint32 serviceID READ serviceID WRITE setServiceID NOTIFY serviceIDChanged)
-    Q_PROPERTY(qint32 locationID READ locationID WRITE setLocationID NOTIFY locationIDChanged)
-    Q_PROPERTY(qint32 specialtyIDOne READ specialtyIDOne WRITE setSpecialtyIDOne NOTIFY specialtyIDOneChanged)
-    Q_PROPERTY(qint32 specialtyIDTwo READ specialtyIDTwo WRITE setSpecialtyIDTwo NOTIFY specialtyIDTwoChanged)
-    Q_PROPERTY(QString serviceName READ serviceName WRITE setServiceName NOTIFY serviceNameChanged)
-    Q_PROPERTY(QString deviceType READ deviceType WRITE setDeviceType NOTIFY deviceTypeChanged)
-    Q_PROPERTY(qint32 surveyID READ surveyID WRITE setSurveyID NOTIFY surveyIDChanged)
-    Q_PROPERTY(QString surveyType READ surveyType WRITE setSurveyType NOTIFY surveyTypeChanged)
-    Q_PROPERTY(QString surveyName READ surveyName WRITE setSurveyName NOTIFY surveyNameChanged)
-    Q_PROPERTY(QString surveyTitle READ surveyTitle WRITE setSurveyTitle NOTIFY surveyTitleChanged)
-    Q_PROPERTY(QString surveyAppText READ surveyAppText WRITE setSurveyAppText NOTIFY surveyAppTextChanged)
-    Q_PROPERTY(QString finishTitle READ finishTitle WRITE setFinishTitle NOTIFY finishTitleChanged)
-    Q_PROPERTY(QString finishText READ finishText WRITE setFinishText NOTIFY finishTextChanged)
-    Q_PROPERTY(QString surveyDemographics READ surveyDemographics WRITE setSurveyDemographics NOTIFY surveyDemographicsChanged)
-    Q_PROPERTY(QString surveyPhp READ surveyPhp WRITE setSurveyPhp NOTIFY surveyPhpChanged)
-    Q_PROPERTY(QString logo READ logo WRITE setLogo NOTIFY logoChanged)
-    Q_PROPERTY(bool loggedIn READ loggedIn WRITE setLoggedIn NOTIFY loggedInChanged)
-    Q_PROPERTY(QVariant lastUpdate READ lastUpdateValue NOTIFY lastUpdateChanged)
-    Q_PROPERTY(QVariant currentServiceName READ currentServiceNameValue NOTIFY currentServiceNameChanged)
-    Q_PROPERTY(QVariant lockedPoints READ lockedPointsValue NOTIFY lockedPointsChanged)
+    Q_PROPERTY(qint32 userID READ userID WRITE setUserID NOTIFY userIDChanged FINAL)
+    Q_PROPERTY(
+        qint32 collectorID READ collectorID WRITE setCollectorID NOTIFY collectorIDChanged FINAL)
+    Q_PROPERTY(
+        QString appVersion READ appVersion WRITE setAppVersion NOTIFY appVersionChanged FINAL)
+    Q_PROPERTY(qint32 organisationID READ organisationID WRITE setOrganisationID NOTIFY
+                   organisationIDChanged FINAL)
+    Q_PROPERTY(QString organisationName READ organisationName WRITE setOrganisationName NOTIFY
+                   organisationNameChanged FINAL)
+    Q_PROPERTY(qint32 divisionID READ divisionID WRITE setDivisionID NOTIFY divisionIDChanged FINAL)
+    Q_PROPERTY(qint32 serviceID READ serviceID WRITE setServiceID NOTIFY serviceIDChanged FINAL)
+    Q_PROPERTY(qint32 locationID READ locationID WRITE setLocationID NOTIFY locationIDChanged FINAL)
+    Q_PROPERTY(qint32 specialtyIDOne READ specialtyIDOne WRITE setSpecialtyIDOne NOTIFY
+                   specialtyIDOneChanged FINAL)
+    Q_PROPERTY(qint32 specialtyIDTwo READ specialtyIDTwo WRITE setSpecialtyIDTwo NOTIFY
+                   specialtyIDTwoChanged FINAL)
+    Q_PROPERTY(
+        QString serviceName READ serviceName WRITE setServiceName NOTIFY serviceNameChanged FINAL)
+    Q_PROPERTY(
+        QString deviceType READ deviceType WRITE setDeviceType NOTIFY deviceTypeChanged FINAL)
+    Q_PROPERTY(qint32 surveyID READ surveyID WRITE setSurveyID NOTIFY surveyIDChanged FINAL)
+    Q_PROPERTY(
+        QString surveyType READ surveyType WRITE setSurveyType NOTIFY surveyTypeChanged FINAL)
+    Q_PROPERTY(
+        QString surveyName READ surveyName WRITE setSurveyName NOTIFY surveyNameChanged FINAL)
+    Q_PROPERTY(
+        QString surveyTitle READ surveyTitle WRITE setSurveyTitle NOTIFY surveyTitleChanged FINAL)
+    Q_PROPERTY(QString surveyAppText READ surveyAppText WRITE setSurveyAppText NOTIFY
+                   surveyAppTextChanged FINAL)
+    Q_PROPERTY(
+        QString finishTitle READ finishTitle WRITE setFinishTitle NOTIFY finishTitleChanged FINAL)
+    Q_PROPERTY(
+        QString finishText READ finishText WRITE setFinishText NOTIFY finishTextChanged FINAL)
+    Q_PROPERTY(QString surveyDemographics READ surveyDemographics WRITE setSurveyDemographics NOTIFY
+                   surveyDemographicsChanged FINAL)
+    Q_PROPERTY(QString surveyPhp READ surveyPhp WRITE setSurveyPhp NOTIFY surveyPhpChanged FINAL)
+    Q_PROPERTY(QString logo READ logo WRITE setLogo NOTIFY logoChanged FINAL)
+    Q_PROPERTY(bool loggedIn READ loggedIn WRITE setLoggedIn NOTIFY loggedInChanged FINAL)
+    Q_PROPERTY(QVariant lastUpdate READ lastUpdateValue NOTIFY lastUpdateChanged FINAL)
+    Q_PROPERTY(QVariant currentServiceName READ currentServiceNameValue NOTIFY
+                   currentServiceNameChanged FINAL)
+    Q_PROPERTY(QVariant lockedPoints READ lockedPointsValue NOTIFY lockedPointsChanged FINAL)
 
 public:
     // All 26 fields in declared order, except that the last three come as lastUpdate,
     // lockedPoints, currentServiceName.
-    explicit SetupData(qint32 userID = 0,
-                       qint32 collectorID = 0,
-                       QString appVersion = {},
-                       qint32 organisationID = 0,
-                       QString organisationName = {},
-                       qint32 divisionID = 0,
-                       qint32 serviceID = 0,
-                       qint32 locationID = 0,
-                       qint32 specialtyIDOne = 0,
-                       qint32 specialtyIDTwo = 0,
-                       QString serviceName = {},
-                       QString deviceType = {},
-                       qint32 surveyID = 0,
-                       QString surveyType = {},
-                       QString surveyName = {},
-                       QString surveyTitle = {},
-                       QString surveyAppText = {},
-                       QString finishTitle = {},
-                       QString finishText = {},
-                       QString surveyDemographics = {},
-                       QString surveyPhp = {},
-                       QString logo = {},
-                       bool loggedIn = false,
+    explicit SetupData(qint32 userID = 0, qint32 collectorID = 0, QString appVersion = {},
+                       qint32 organisationID = 0, QString organisationName = {},
+                       qint32 divisionID = 0, qint32 serviceID = 0, qint32 locationID = 0,
+                       qint32 specialtyIDOne = 0, qint32 specialtyIDTwo = 0,
+                       QString serviceName = {}, QString deviceType = {}, qint32 surveyID = 0,
+                       QString surveyType = {}, QString surveyName = {}, QString surveyTitle = {},
+                       QString surveyAppText = {}, QString finishTitle = {},
+                       QString finishText = {}, QString surveyDemographics = {},
+                       QString surveyPhp = {}, QString logo = {}, bool loggedIn = false,
                        std::optional<QString> lastUpdate = std::nullopt,
                        std::optional<QList<qint32>> lockedPoints = std::nullopt,
                        std::optional<QString> currentServiceName = std::nullopt,
