@@ -1,7 +1,5 @@
 import QtQuick
 import QtQuick.Window
-// Qualified: the kit has a Keyboard type of its own.
-import QtQuick.VirtualKeyboard as VirtualKeyboard
 import Pollen
 
 // The application's only window. The shell decides which screens show; this file stacks
@@ -24,7 +22,7 @@ Window {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        height: inputPanel.visible && inputPanel.active ? inputPanel.y : window.height
+        height: keyboardPanel.open ? keyboardPanel.y : window.height
         clip: true
         focus: true
 
@@ -129,13 +127,17 @@ Window {
     }
 
     // The on-screen keyboard slides up from the bottom edge while a text field has the focus.
-    VirtualKeyboard.InputPanel {
-        id: inputPanel
-        objectName: "inputPanel"
+    // It is made when a text field first takes the focus (on the press, before the release asks
+    // the input method to show it), so that nothing of it is loaded before it is needed.
+    Loader {
+        id: keyboardPanel
+        readonly property bool open: keyboardPanel.status === Loader.Ready
+                                     && window.shell.keyboardOpen
         z: 99
-        visible: window.shell.keyboard
         width: window.width
-        y: inputPanel.active ? window.height - inputPanel.height : window.height
+        y: keyboardPanel.open ? window.height - keyboardPanel.height : window.height
+        active: window.shell.keyboardPanelWanted
+        source: "KeyboardPanel.qml"
     }
 
     Connections {

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QInputMethodQueryEvent>
 #include <QNetworkAccessManager>
 
 namespace {
@@ -84,6 +85,14 @@ std::optional<qint64> Pollen::ageInMs(const std::optional<QString> &lastUpdate,
 
 void Pollen::windowCreated()
 {
+    // The focus moves to a text field on the press and the field asks for the keyboard on the
+    // release, so the panel is wanted as soon as the focus arrives.
+    if (m_settings.keyboard && !m_keyboardPanelWanted && qGuiApp && !m_focusWatch) {
+        m_focusWatch = connect(qGuiApp, &QGuiApplication::focusObjectChanged, this,
+                               &Pollen::focusObjectChanged);
+        connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
+                &Pollen::keyboardOpenChanged, Qt::UniqueConnection);
+    }
     // May raise signedin, which is handled here and now, before init().
     m_signin->init();
 }
@@ -197,6 +206,28 @@ void Pollen::login_updateFailedHandler()
 void Pollen::exit_clickHandler()
 {
     Platform::requestQuit();
+}
+
+bool Pollen::isKeyboardOpen() const
+{
+    return m_settings.keyboard && qGuiApp && QGuiApplication::inputMethod()->isVisible();
+}
+
+void Pollen::focusObjectChanged(QObject *object)
+{
+    if (!object)
+        return;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(object, &query);
+    if (!query.value(Qt::ImEnabled).toBool())
+        return;
+    disconnect(m_focusWatch);
+    m_focusWatch = {};
+    m_keyboardPanelWanted = true;
+    emit keyboardPanelWantedChanged();
+    // The window has made its panel by now; the input method met this field before the panel
+    // existed, so it looks at it again.
+    QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
 }
 
 void Pollen::setCurrentState(const QString &state)

@@ -41,6 +41,9 @@ class Pollen : public QObject
     Q_PROPERTY(bool started READ isStarted NOTIFY startedChanged FINAL)
     Q_PROPERTY(bool windowed READ isWindowed CONSTANT FINAL)
     Q_PROPERTY(bool keyboard READ hasKeyboard CONSTANT FINAL)
+    Q_PROPERTY(
+        bool keyboardPanelWanted READ isKeyboardPanelWanted NOTIFY keyboardPanelWantedChanged FINAL)
+    Q_PROPERTY(bool keyboardOpen READ isKeyboardOpen NOTIFY keyboardOpenChanged FINAL)
 
 public:
     static inline const QString setupFileName = StorageNames::setupFileName;
@@ -62,6 +65,11 @@ public:
     bool isStarted() const { return m_started; }
     bool isWindowed() const { return m_settings.windowed; }
     bool hasKeyboard() const { return m_settings.keyboard; }
+    // A text field has taken the focus at least once and the on-screen keyboard is on: the
+    // window makes its keyboard panel (it is never made before).
+    bool isKeyboardPanelWanted() const { return m_keyboardPanelWanted; }
+    // The on-screen keyboard is showing (the input method is visible).
+    bool isKeyboardOpen() const;
 
     // The present local time; tests replace it.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
@@ -90,6 +98,8 @@ signals:
     void currentStateChanged();
     void appVersionChanged();
     void startedChanged();
+    void keyboardPanelWantedChanged();
+    void keyboardOpenChanged();
 
 private:
     void setCurrentState(const QString &state);
@@ -97,6 +107,7 @@ private:
     // Reads "Setup.file" and, when it holds a record, returns to the set-up state with the
     // wizard given that record; nothing (and no change) without one.
     SetupDataPtr reopenWizard();
+    void focusObjectChanged(QObject *object);
 
     QPointer<QNetworkAccessManager> m_network;
     Settings m_settings;
@@ -105,6 +116,8 @@ private:
     QString m_appVersion;
     QString m_splashSource;
     bool m_started = false;
+    bool m_keyboardPanelWanted = false;
+    QMetaObject::Connection m_focusWatch;
     SignIn *m_signin;
     LogIn *m_login;
     LabelControl *m_holdingPage;

@@ -49,9 +49,12 @@ int main(int argc, char *argv[])
     const Settings &settings = commandLine.settings;
 
     // The input method is chosen when the application object is made, so this comes first.
-    if (settings.keyboard)
+    // The window makes its keyboard panel only when a text field first takes the focus; until
+    // then the input method must not open a panel window of its own.
+    if (settings.keyboard) {
         qputenv("QT_IM_MODULE", QByteArrayLiteral("qtvirtualkeyboard"));
-    else if (qgetenv("QT_IM_MODULE") == "qtvirtualkeyboard")
+        qputenv("QT_VIRTUALKEYBOARD_DESKTOP_DISABLE", QByteArrayLiteral("1"));
+    } else if (qgetenv("QT_IM_MODULE") == "qtvirtualkeyboard")
         qunsetenv("QT_IM_MODULE");
 
     QGuiApplication app(argc, argv);

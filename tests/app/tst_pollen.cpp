@@ -18,6 +18,10 @@
 #include "views/SurveyHome.h"
 
 #include <memory>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -62,6 +66,8 @@ private slots:
     void exitAsksFirst();
     void ageOfTimeStamps_data();
     void ageOfTimeStamps();
+    void keyboardPanelWaitsForATextField_data();
+    void keyboardPanelWaitsForATextField();
 
 private:
     std::unique_ptr<Pollen> makeShell();
@@ -510,6 +516,55 @@ void TestPollen::ageOfTimeStamps()
     QCOMPARE(actual, age);
     if (age && *age > 0)
         QVERIFY(*actual > 0);
+}
+
+void TestPollen::keyboardPanelWaitsForATextField_data()
+{
+    QTest::addColumn<bool>("keyboard");
+    QTest::newRow("on-screen keyboard") << true;
+    QTest::newRow("no keyboard") << false;
+}
+
+void TestPollen::keyboardPanelWaitsForATextField()
+{
+    QFETCH(bool, keyboard);
+    Settings settings = m_server.settings();
+    settings.keyboard = keyboard;
+    Pollen shell(m_manager, settings);
+    shell.windowCreated();
+    QSignalSpy wanted(&shell, &Pollen::keyboardPanelWantedChanged);
+
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+Window {
+    width: 400; height: 300
+    Item { objectName: "button"; width: 100; height: 40; activeFocusOnTab: true }
+    TextInput { objectName: "field"; y: 50; width: 200; height: 40 }
+})",
+                      QUrl());
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
+    QVERIFY2(window, qPrintable(component.errorString()));
+    window->show();
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+    // Focus on anything but a text field asks for no panel.
+    window->findChild<QQuickItem *>(QStringLiteral("button"))->forceActiveFocus();
+    QCOMPARE(wanted.count(), 0);
+    QVERIFY(!shell.isKeyboardPanelWanted());
+
+    // The first text field to take the focus does, once, and only with the keyboard on.
+    auto *field = window->findChild<QQuickItem *>(QStringLiteral("field"));
+    field->forceActiveFocus();
+    QCOMPARE(window->activeFocusItem(), field);
+    QCOMPARE(shell.isKeyboardPanelWanted(), keyboard);
+    QCOMPARE(wanted.count(), keyboard ? 1 : 0);
+    window->findChild<QQuickItem *>(QStringLiteral("button"))->forceActiveFocus();
+    field->forceActiveFocus();
+    QCOMPARE(shell.isKeyboardPanelWanted(), keyboard);
+    QCOMPARE(wanted.count(), keyboard ? 1 : 0);
 }
 
 QTEST_MAIN(TestPollen)

@@ -182,6 +182,8 @@ void TestSetupFlow::newDeviceIsSetUpThroughTheWindow()
     QVERIFY(content);
     QCOMPARE(content->height(), 768.0);
 
+    // Nothing of the on-screen keyboard is made until a text field takes the focus.
+    QVERIFY(!m_window->findChild<QObject *>(QStringLiteral("inputPanel")));
     tap(findVisible(QStringLiteral("emailField"), signInView));
     typeText(DevServerFixture::demoEmail());
     // The on-screen keyboard is open and the screen has shrunk to the space above it.
@@ -189,7 +191,7 @@ void TestSetupFlow::newDeviceIsSetUpThroughTheWindow()
     QVERIFY(inputPanel);
     QTRY_VERIFY(inputPanel->property("active").toBool());
     QTRY_VERIFY(content->height() < 768.0);
-    QTRY_COMPARE(content->height(), inputPanel->y());
+    QTRY_COMPARE(content->height(), inputPanel->mapToScene(QPointF()).y());
     tap(findVisible(QStringLiteral("passwordField"), signInView));
     typeText(DevServerFixture::demoPassword());
     QCOMPARE(shell.signin()->email()->text(), DevServerFixture::demoEmail());
@@ -407,6 +409,7 @@ int main(int argc, char *argv[])
 {
     // As the app does: the on-screen keyboard is chosen before the application object exists.
     qputenv("QT_IM_MODULE", QByteArrayLiteral("qtvirtualkeyboard"));
+    qputenv("QT_VIRTUALKEYBOARD_DESKTOP_DISABLE", QByteArrayLiteral("1"));
     QGuiApplication app(argc, argv);
     TestSetupFlow test;
     QTEST_SET_MAIN_SOURCE_PATH
