@@ -26,6 +26,8 @@ LogIn::LogIn(QNetworkAccessManager *network, const Settings &settings, QObject *
       m_search(new TextBoxControl(QStringLiteral("search"), this)),
       m_pointListContainer(new GroupControl(QStringLiteral("pointListContainer"), this)),
       m_pointList(new ListControl(QStringLiteral("pointList"), this)),
+      m_areaHint(new LabelControl(QStringLiteral("areaHint"), this)),
+      m_areasChosen(new LabelControl(QStringLiteral("areasChosen"), this)),
       m_projectListContainer(new GroupControl(QStringLiteral("projectListContainer"), this)),
       m_projectList(new ListControl(QStringLiteral("projectList"), this)),
       m_lock(new ButtonControl(QStringLiteral("lock"), QStringLiteral("NextButton"), this)),
@@ -69,7 +71,8 @@ LogIn::LogIn(QNetworkAccessManager *network, const Settings &settings, QObject *
     makeNetworkClients();
 
     m_header->setText(tr("Device set-up"));
-    m_intro->setText(tr("Set this device up for your survey."));
+    m_intro->setText(tr(qUtf8Printable(WizardTexts::opening)));
+    m_areaHint->setText(tr(qUtf8Printable(WizardTexts::severalAreas)));
     m_show->setText(tr("Choose the area and the project to return to the survey."));
     m_search->setPrompt(tr("Search"));
     m_lock->setText(tr("Lock to selected areas"));
@@ -96,7 +99,7 @@ LogIn::LogIn(QNetworkAccessManager *network, const Settings &settings, QObject *
     for (Control *hidden : std::initializer_list<Control *>{
              m_lock, m_skip, m_back, m_next, m_chooseType, m_statusPanel, m_sync, m_offline,
              m_online, m_numberCompletedGroup, m_loadingalert, m_reset, m_cancelreset, m_appUpdate,
-             m_show, m_updateView, m_resetConfirm})
+             m_show, m_updateView, m_resetConfirm, m_areaHint, m_areasChosen})
         hidden->hide();
     m_projectListContainer->collapse();
 
@@ -110,6 +113,10 @@ LogIn::LogIn(QNetworkAccessManager *network, const Settings &settings, QObject *
     connect(m_search, &TextBoxControl::changed, this, &LogIn::search_changeHandler);
     connect(m_pointList, &ListControl::selectionChanged, this, &LogIn::pointList_changeHandler);
     connect(m_projectList, &ListControl::selectionChanged, this, &LogIn::projectList_changeHandler);
+    for (auto changed :
+         {&ListControl::selectedIndicesChanged, &ListControl::multipleSelectionChanged})
+        connect(m_pointList, changed, this, &LogIn::showAreaChoice);
+    connect(m_pointListContainer, &GroupControl::expandedChanged, this, &LogIn::showAreaChoice);
     connect(m_deviceTypeSelector, &AltButtonBar::changed, this,
             &LogIn::deviceTypeSelector_changeHandler);
     connect(m_sync, &ButtonControl::clicked, this, [this] { sync_handler(); });
@@ -166,6 +173,7 @@ void LogIn::setSetupData(const SetupDataPtr &setupData)
         return;
     m_setupData = record;
     m_sendData->setSetupData(m_setupData);
+    showAreaChoice();
     emit setupDataChanged();
 }
 
@@ -242,6 +250,7 @@ void LogIn::init()
         m_getPoints->databaseFileName = m_databaseFileName;
         m_getPoints->send(ApiParameters::keyAndPoints(keyData.key, keyData.secret, std::nullopt));
         m_orgTitle->setText(tr(qUtf8Printable(WizardTexts::firstSignIn)));
+        m_intro->setText(tr(qUtf8Printable(WizardTexts::opening)));
         m_pointListContainer->expand();
         m_projectListContainer->collapse();
         // An earlier visit may have left the list disabled (a device locked to one area).

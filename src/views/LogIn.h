@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -59,6 +60,8 @@ class LogIn : public Control
     Q_PROPERTY(TextBoxControl *search READ search CONSTANT FINAL)
     Q_PROPERTY(GroupControl *pointListContainer READ pointListContainer CONSTANT FINAL)
     Q_PROPERTY(ListControl *pointList READ pointList CONSTANT FINAL)
+    Q_PROPERTY(LabelControl *areaHint READ areaHint CONSTANT FINAL)
+    Q_PROPERTY(LabelControl *areasChosen READ areasChosen CONSTANT FINAL)
     Q_PROPERTY(GroupControl *projectListContainer READ projectListContainer CONSTANT FINAL)
     Q_PROPERTY(ListControl *projectList READ projectList CONSTANT FINAL)
     Q_PROPERTY(ButtonControl *lock READ lock CONSTANT FINAL)
@@ -120,6 +123,10 @@ public:
     TextBoxControl *search() const { return m_search; }
     GroupControl *pointListContainer() const { return m_pointListContainer; }
     ListControl *pointList() const { return m_pointList; }
+    // Beside the area list: that several areas may be chosen (while they may), and how many are
+    // chosen, so that a chosen area scrolled or filtered out of sight is not taken for gone.
+    LabelControl *areaHint() const { return m_areaHint; }
+    LabelControl *areasChosen() const { return m_areasChosen; }
     GroupControl *projectListContainer() const { return m_projectListContainer; }
     ListControl *projectList() const { return m_projectList; }
     ButtonControl *lock() const { return m_lock; }
@@ -246,6 +253,9 @@ private:
     void showPointRows(const QList<PointDataPtr> &points, PointSource source);
     void showProjectRows(const QList<ProjectPtr> &projects, ProjectSource source);
     PointDataPtr chosenArea() const;
+    void showAreaChoice();
+    QSet<qint32> shownAreaIds() const;
+    void showAreaStepHeading();
     ProjectPtr chosenProject() const;
     void showProjectsOfArea(const PointData &area);
     void offerAreaChoiceIfNeeded();
@@ -281,6 +291,8 @@ private:
     TextBoxControl *m_search;
     GroupControl *m_pointListContainer;
     ListControl *m_pointList;
+    LabelControl *m_areaHint;
+    LabelControl *m_areasChosen;
     GroupControl *m_projectListContainer;
     ListControl *m_projectList;
     ButtonControl *m_lock;

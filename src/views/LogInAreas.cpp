@@ -28,6 +28,9 @@ void LogIn::loadPoints()
     pointsAc = WizardAreas::buildPoints(SQLiteFunctions::readPointStructure(m_databaseFileName),
                                         SQLiteFunctions::readPointTagStructure(m_databaseFileName),
                                         m_setupData->lockedPoints());
+    // In dictionary order, as the offered areas are: the store's order by character codes puts
+    // "annexe" after "Ward 3".
+    WizardLists::sortByName(pointsAc);
     if (pointsAc.size() == 1) {
         // One area only: there is nothing to choose, so the area step is never shown.
         endFirstSignIn();
@@ -39,10 +42,18 @@ void LogIn::loadPoints()
     offerAreaChoiceIfNeeded();
 }
 
+// The area step's title, and the opening line under it: a line the project step left there
+// would stack a second step's heading under this one.
+void LogIn::showAreaStepHeading()
+{
+    m_orgTitle->setText(tr(qUtf8Printable(WizardTexts::chooseArea)));
+    m_intro->setText(tr(qUtf8Printable(WizardTexts::opening)));
+}
+
 void LogIn::showPoints()
 {
     setEnabled(true);
-    m_orgTitle->setText(tr(qUtf8Printable(WizardTexts::chooseArea)));
+    showAreaStepHeading();
     m_pointListContainer->expand();
     m_projectListContainer->collapse();
     m_back->hide();
@@ -94,7 +105,7 @@ void LogIn::offerAreaChoiceIfNeeded()
         return;
     if (firstSignIn())
         endFirstSignIn();
-    m_orgTitle->setText(tr(qUtf8Printable(WizardTexts::chooseArea)));
+    showAreaStepHeading();
     m_pointListContainer->expand();
     m_projectListContainer->collapse();
     m_back->hide();
@@ -120,17 +131,25 @@ void LogIn::pointList_changeHandler()
     }
     if (firstSignIn()) {
         m_lock->show();
+        // The chosen areas a search keeps out of the list stay chosen: they are kept in their
+        // place, the rows shown follow the taps.
+        QList<qint32> selected;
+        for (int index : m_pointList->selectedIndices())
+            selected.append(m_shownPoints.at(index)->id());
         QList<qint32> ids;
-        QString lastName;
-        for (int index : m_pointList->selectedIndices()) {
-            const PointDataPtr point = m_shownPoints.value(index);
-            if (!point)
-                continue;
-            ids.append(point->id());
-            lastName = point->name();
-        }
+        for (qint32 id : m_setupData->lockedPoints().value_or(QList<qint32>()))
+            if (!ids.contains(id) && (selected.contains(id) || !shownAreaIds().contains(id)))
+                ids.append(id);
+        for (qint32 id : selected)
+            if (!ids.contains(id))
+                ids.append(id);
         m_setupData->setLockedPoints(ids);
-        lastPointName = lastName;
+        lastPointName.clear();
+        if (!ids.isEmpty())
+            for (const PointDataPtr &point : pointsAc)
+                if (point->id() == ids.last())
+                    lastPointName = point->name();
+        showAreaChoice();
         return;
     }
     if (lockedCount() == 1)
@@ -189,11 +208,42 @@ void LogIn::skip_clickHandler()
     sync_handler();
 }
 
+QSet<qint32> LogIn::shownAreaIds() const
+{
+    QSet<qint32> ids;
+    for (const PointDataPtr &point : m_shownPoints)
+        if (point)
+            ids.insert(point->id());
+    return ids;
+}
+
+void LogIn::showAreaChoice()
+{
+    const bool areaStep = m_pointListContainer->isExpanded();
+    const bool several = m_pointList->multipleSelection();
+    // While several may be chosen the choice is the lock list, which keeps what a search hides.
+    const int chosen = several ? int(m_setupData->lockedPoints().value_or(QList<qint32>()).size())
+                               : int(m_pointList->selectedIndices().size());
+    m_areaHint->setVisible(areaStep && several);
+    m_areasChosen->setVisible(areaStep && (several || chosen > 0));
+    m_areasChosen->setText(chosen == 0   ? tr("No area chosen yet")
+                           : chosen == 1 ? tr("1 area chosen")
+                                         : tr("%1 areas chosen").arg(chosen));
+}
+
 void LogIn::search_changeHandler()
 {
     // A chosen entry that the filter keeps stays chosen.
     const QString text = m_search->text();
-    if (m_pointListContainer->isExpanded()) {
+    if (m_pointListContainer->isExpanded() && firstSignIn()) {
+        showPointRows(WizardLists::filterByName(pointsAc, text), PointSource::All);
+        QList<int> chosenRows;
+        for (qint32 id : m_setupData->lockedPoints().value_or(QList<qint32>()))
+            for (int row = 0; row < m_shownPoints.size(); ++row)
+                if (m_shownPoints.at(row) && m_shownPoints.at(row)->id() == id)
+                    chosenRows.append(row);
+        m_pointList->setSelectedIndices(chosenRows);
+    } else if (m_pointListContainer->isExpanded()) {
         const QList<PointDataPtr> &source =
             m_pointSource == PointSource::Offered ? filteredPointsAc : pointsAc;
         QList<int> kept;

@@ -5,6 +5,7 @@
 #include "components/UiLogging.h"
 #include "platform/Platform.h"
 #include "services/FileDownload.h"
+#include "WizardLists.h"
 #include "WizardTexts.h"
 
 #include <QUrl>
@@ -38,6 +39,9 @@ void LogIn::loadProjects()
     projectsAc =
         WizardProjects::withTags(SQLiteFunctions::readProjects(m_databaseFileName),
                                  SQLiteFunctions::readProjectTagStructure(m_databaseFileName));
+    // The store orders by character codes, which puts "clinic audit" after "Ward survey"; the
+    // list is read in dictionary order like the others.
+    WizardLists::sortByName(projectsAc);
     showProjectRows(projectsAc, ProjectSource::All);
     // Projects that arrive after an area was chosen: the list keeps offering only that area's
     // projects, not every project of the organisation.
@@ -54,15 +58,22 @@ void LogIn::showProjects()
     // locked areas.
     if (locked > 1 || (locked == 0 && chosenArea())) {
         m_orgTitle->setText(tr(qUtf8Printable(WizardTexts::chooseProject)));
+        m_intro->setText(tr(qUtf8Printable(WizardTexts::opening)));
         m_back->show();
     } else {
         // The locked area's name; a record that never stored one shows the area's own name.
         const PointDataPtr area = areaToFinishWith();
         QString title = m_setupData->serviceName();
-        if (title.isEmpty())
-            title = area ? area->name() : tr(qUtf8Printable(WizardTexts::chooseProject));
-        m_orgTitle->setText(title);
-        m_intro->setText(tr(qUtf8Printable(WizardTexts::chooseProjectIntro)));
+        if (title.isEmpty() && area)
+            title = area->name();
+        if (title.isEmpty()) {
+            // No area to name: the step's own title, and not the same words again below it.
+            m_orgTitle->setText(tr(qUtf8Printable(WizardTexts::chooseProject)));
+            m_intro->setText(tr(qUtf8Printable(WizardTexts::opening)));
+        } else {
+            m_orgTitle->setText(title);
+            m_intro->setText(tr(qUtf8Printable(WizardTexts::chooseProjectIntro)));
+        }
     }
     m_projectListContainer->expand();
     m_pointListContainer->collapse();

@@ -144,11 +144,44 @@ Item {
                             height: 56
                         }
 
+                        // That several areas may be chosen, and how many are: a chosen area
+                        // scrolled or filtered out of sight still counts.
+                        RowLayout {
+                            id: choiceLine
+                            anchors {
+                                left: parent.left; right: parent.right
+                                top: searchBox.bottom; topMargin: visible ? view.gap * 0.5 : 0
+                            }
+                            height: visible ? implicitHeight : 0
+                            visible: view.screen.areaHint.visible || view.screen.areasChosen.visible
+                            spacing: view.gap
+
+                            LabelDrawing {
+                                control: view.screen.areaHint
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: implicitHeight
+                                pixelSize: Theme.fontSmall
+                                color: Theme.inkSoft
+                            }
+
+                            LabelDrawing {
+                                control: view.screen.areasChosen
+                                Layout.fillWidth: !view.screen.areaHint.visible
+                                Layout.preferredWidth: implicitWidth
+                                Layout.preferredHeight: implicitHeight
+                                Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+                                pixelSize: Theme.fontSmall
+                                bold: true
+                                color: Theme.primary
+                                horizontalAlignment: Text.AlignRight
+                            }
+                        }
+
                         Item {
                             id: lists
                             anchors {
                                 left: parent.left; right: parent.right
-                                top: searchBox.bottom; topMargin: view.gap * 0.6
+                                top: choiceLine.bottom; topMargin: view.gap * 0.6
                                 bottom: parent.bottom
                             }
 
@@ -159,6 +192,8 @@ Item {
 
                                 ListDrawing {
                                     control: view.screen.pointList
+                                    scrollBar: true
+                                    checkMarks: true
                                     Accessible.name: qsTr("Areas")
                                     anchors.fill: parent
                                     rowHeight: 60
@@ -173,6 +208,8 @@ Item {
 
                                 ListDrawing {
                                     control: view.screen.projectList
+                                    scrollBar: true
+                                    checkMarks: true
                                     Accessible.name: qsTr("Projects")
                                     anchors.fill: parent
                                     rowHeight: 60

@@ -29,6 +29,11 @@ private slots:
     void searchFiltersTheShownList_data();
     void searchFiltersTheShownList();
     void searchOnTheProjectStep();
+    void listsInDictionaryOrder_data();
+    void listsInDictionaryOrder();
+    void stepHeadings_data();
+    void stepHeadings();
+    void areasChosenSurviveTheSearch();
     void projectsOfAnArea_data();
     void projectsOfAnArea();
     void parentChainEnds_data();
@@ -54,8 +59,8 @@ void TestLogIn::lockedPointsCases_data()
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QString>("title");
 
-    const QStringList all{"Bay B",  "Children's ward", "City Hospital",
-                          "Clinic", "Ward 3",          "annexe"};
+    const QStringList all{"annexe",        "Bay B",  "Children's ward",
+                          "City Hospital", "Clinic", "Ward 3"};
     QTest::newRow("absent: every area offered")
         << std::optional<QList<qint32>>() << all << true << all << "Choose your area.";
     // No area is offered, so the project step would have no area to finish with: the device
@@ -68,7 +73,7 @@ void TestLogIn::lockedPointsCases_data()
         << QStringList{"Children's ward"} << "Children's ward";
     QTest::newRow("several: exactly those, sorted")
         << std::optional<QList<qint32>>(QList<qint32>{2, 3, 6})
-        << QStringList{"Clinic", "Ward 3", "annexe"} << true
+        << QStringList{"annexe", "Clinic", "Ward 3"} << true
         << QStringList{"annexe", "Clinic", "Ward 3"} << "Choose your area.";
 }
 
@@ -249,7 +254,7 @@ void TestLogIn::searchFiltersTheShownList_data()
     QTest::newRow("nothing matches") << "xyz" << QStringList{};
     QTest::newRow("empty keeps all")
         << ""
-        << QStringList{"Bay B", "Children's ward", "City Hospital", "Clinic", "Ward 3", "annexe"};
+        << QStringList{"annexe", "Bay B", "Children's ward", "City Hospital", "Clinic", "Ward 3"};
 }
 
 void TestLogIn::searchFiltersTheShownList()
@@ -300,6 +305,168 @@ void TestLogIn::searchOnTheProjectStep()
     QCOMPARE(h.login->projectList()->labels(), QStringList{"Ward survey"});
     h.login->projectList()->tapRow(0);
     QCOMPARE(h.record->surveyID(), 12);
+}
+
+void TestLogIn::listsInDictionaryOrder_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    // A kiosk service's usual C/POSIX locale sorts by code point unless told otherwise.
+    QTest::newRow("C/POSIX") << QLocale::c();
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+
+void TestLogIn::listsInDictionaryOrder()
+{
+    QFETCH(QLocale, locale);
+    Harness h;
+    QVERIFY(h.started);
+    QVERIFY(h.fillStore());
+    QLocale::setDefault(locale);
+    // Every area, and (one area locked) every project: the lists read straight from the store.
+    h.startOrdinary(std::nullopt);
+    QCOMPARE(h.login->pointList()->labels(), (QStringList{"annexe", "Bay B", "Children's ward",
+                                                          "City Hospital", "Clinic", "Ward 3"}));
+    h.startOrdinary(QList<qint32>{4});
+    QVERIFY(h.login->projectListContainer()->isExpanded());
+    QCOMPARE(h.login->projectList()->labels(),
+             (QStringList{"Annexe survey", "Bay check", "clinic audit", "Play survey",
+                          "Tagged survey", "Visitor survey", "Ward survey"}));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+}
+
+void TestLogIn::stepHeadings_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("areaStep");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("intro");
+
+    const QString opening = QStringLiteral("Set this device up for your survey.");
+    const QString chooseArea = QStringLiteral("Choose your area.");
+    QTest::newRow("first sign-in")
+        << "first" << true << "Select where you'd like this device to be used." << opening;
+    QTest::newRow("skip, nothing chosen") << "skip" << true << chooseArea << opening;
+    QTest::newRow("skip, two chosen") << "skip two" << true << chooseArea << opening;
+    QTest::newRow("lock one") << "lock one" << false << "Children's ward"
+                              << "Choose your project:";
+    QTest::newRow("lock several") << "lock several" << true << chooseArea << opening;
+    QTest::newRow("several locked, next") << "next" << false << "Choose your project." << opening;
+    QTest::newRow("several locked, next, back") << "back" << true << chooseArea << opening;
+    QTest::newRow("one locked, then a synchronisation")
+        << "one locked sync" << false << "Children's ward"
+        << "Choose your project:";
+    // No area yet to name the project step by: its own title, said once.
+    QTest::newRow("first points download failed")
+        << "failed first" << false << "Choose your project." << opening;
+}
+
+void TestLogIn::stepHeadings()
+{
+    QFETCH(QString, route);
+    QFETCH(bool, areaStep);
+    QFETCH(QString, title);
+    QFETCH(QString, intro);
+
+    Harness h;
+    QVERIFY(h.started);
+    LogIn &login = *h.login;
+    const auto tap = [&](const char *area) {
+        login.pointList()->tapRow(rowOf(login.pointList(), QString::fromUtf8(area)));
+    };
+    if (route == "failed first")
+        h.server.failNext(GetPointsService::path, 503);
+    if (route.startsWith("skip") || route.startsWith("lock") || route == "first" ||
+        route == "failed first") {
+        h.startFirstSignIn();
+        QVERIFY(h.waitIdle());
+    }
+    if (route == "skip two" || route == "lock several") {
+        tap("Ward 3");
+        tap("Clinic");
+    }
+    if (route == "lock one")
+        tap("Children's ward");
+    if (route.startsWith("skip"))
+        login.skip()->tap();
+    if (route.startsWith("lock"))
+        login.lock()->tap();
+    if (route == "next" || route == "back") {
+        QVERIFY(h.fillStore());
+        h.startOrdinary(QList<qint32>{2, 3});
+        tap("Ward 3");
+        login.next()->tap();
+        if (route == "back")
+            login.back()->tap();
+    }
+    if (route == "one locked sync") {
+        QVERIFY(h.fillStore());
+        h.startOrdinary(QList<qint32>{4});
+        login.sync_handler();
+    }
+    QVERIFY(h.waitIdle());
+
+    QCOMPARE(login.pointListContainer()->isExpanded(), areaStep);
+    QCOMPARE(login.orgTitle()->text(), title);
+    QCOMPARE(login.intro()->text(), intro);
+}
+
+void TestLogIn::areasChosenSurviveTheSearch()
+{
+    Harness h;
+    QVERIFY(h.started);
+    h.startFirstSignIn();
+    QVERIFY(h.waitIdle());
+    LogIn &login = *h.login;
+    ListControl &list = *login.pointList();
+    const auto tap = [&](const char *area) { list.tapRow(rowOf(&list, QString::fromUtf8(area))); };
+    const auto chosenLabels = [&] {
+        QStringList labels;
+        for (int row : list.selectedIndices())
+            labels.append(list.labels().at(row));
+        labels.sort();
+        return labels;
+    };
+    QVERIFY(login.areaHint()->isVisible());
+    QCOMPARE(login.areaHint()->text(), QStringLiteral("You can choose more than one area."));
+    QVERIFY(login.areasChosen()->isVisible());
+    QCOMPARE(login.areasChosen()->text(), QStringLiteral("No area chosen yet"));
+
+    tap("Ward 3");
+    QCOMPARE(login.areasChosen()->text(), QStringLiteral("1 area chosen"));
+    tap("Clinic");
+    QCOMPARE(login.areasChosen()->text(), QStringLiteral("2 areas chosen"));
+
+    // The search hides Clinic; it stays chosen, and counted, while another area is added.
+    login.search()->type(QStringLiteral("ward"));
+    QCOMPARE(list.labels(), (QStringList{"Children's ward", "Ward 3"}));
+    QCOMPARE(chosenLabels(), QStringList{"Ward 3"});
+    QCOMPARE(login.areasChosen()->text(), QStringLiteral("2 areas chosen"));
+    tap("Children's ward");
+    QCOMPARE(h.record->lockedPoints(), std::optional<QList<qint32>>(QList<qint32>{2, 3, 4}));
+    QCOMPARE(login.lastPointName, QStringLiteral("Children's ward"));
+    QCOMPARE(login.areasChosen()->text(), QStringLiteral("3 areas chosen"));
+
+    // Emptied, the search shows all three chosen again; one taken off is gone from the lock.
+    login.search()->type(QString());
+    QCOMPARE(chosenLabels(), (QStringList{"Children's ward", "Clinic", "Ward 3"}));
+    tap("Clinic");
+    QCOMPARE(h.record->lockedPoints(), std::optional<QList<qint32>>(QList<qint32>{2, 4}));
+    QCOMPARE(login.areasChosen()->text(), QStringLiteral("2 areas chosen"));
+
+    // Locked: one area at a time, so no hint; the count returns once one is chosen.
+    login.lock()->tap();
+    QVERIFY(h.waitIdle());
+    QCOMPARE(list.labels(), (QStringList{"Children's ward", "Ward 3"}));
+    QVERIFY(!login.areaHint()->isVisible());
+    QVERIFY(!login.areasChosen()->isVisible());
+    tap("Ward 3");
+    QVERIFY(login.areasChosen()->isVisible());
+    QCOMPARE(login.areasChosen()->text(), QStringLiteral("1 area chosen"));
+    // The project step has neither.
+    login.next()->tap();
+    QVERIFY(login.projectListContainer()->isExpanded());
+    QVERIFY(!login.areaHint()->isVisible());
+    QVERIFY(!login.areasChosen()->isVisible());
 }
 
 void TestLogIn::projectsOfAnArea_data()
@@ -557,8 +724,8 @@ void TestLogIn::deviceWithoutAreaCanFinish_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QStringList>("offered");
 
-    const QStringList all{"Bay B",  "Children's ward", "City Hospital",
-                          "Clinic", "Ward 3",          "annexe"};
+    const QStringList all{"annexe",        "Bay B",  "Children's ward",
+                          "City Hospital", "Clinic", "Ward 3"};
     QTest::newRow("skip with nothing selected") << "skip" << all;
     QTest::newRow("skip with two selected") << "skip two" << all;
     QTest::newRow("record without a lock list") << "no lock list" << all;

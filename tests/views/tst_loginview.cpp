@@ -54,6 +54,18 @@ private:
         QVERIFY(item);
         QVERIFY(shown.tap(item));
     }
+    // The drawn row of that label, scrolled into view as a person would before tapping it.
+    static QQuickItem *row(Shown &shown, const ListControl *list, const QString &label)
+    {
+        const int index = rowOf(list, label);
+        QQuickItem *drawing = find(shown, list->name());
+        auto *rows = drawing ? drawing->property("view").value<QQuickItem *>() : nullptr;
+        if (index < 0 || !rows)
+            return nullptr;
+        QMetaObject::invokeMethod(rows, "positionViewAtIndex", Q_ARG(int, index),
+                                  Q_ARG(int, 4 /* ListView.Contain */));
+        return find(shown, list->name() + QStringLiteral("Row%1").arg(index));
+    }
     static bool drawnVisible(QQuickItem *item) { return item && item->isVisible(); }
     static void save(Shown &shown, const QString &name)
     {
@@ -153,11 +165,11 @@ void TestLogInView::areaAndProjectSteps()
 
     QVERIFY(drawnVisible(find(shown, "pointList")));
     QVERIFY(find(shown, "numberCompletedGroup")->height() > 0);
-    QQuickItem *row = find(shown, "pointListRow4"); // Ward 3
-    QVERIFY(row);
-    QVERIFY(row->height() >= 48);
-    click(shown, row);
-    QCOMPARE(login.pointList()->selectedIndex(), 4);
+    QQuickItem *ward = row(shown, login.pointList(), "Ward 3");
+    QVERIFY(ward);
+    QVERIFY(ward->height() >= 48);
+    click(shown, ward);
+    QCOMPARE(login.pointList()->selectedIndex(), rowOf(login.pointList(), "Ward 3"));
     QCOMPARE(h.record->serviceID(), 2);
     QTRY_VERIFY(drawnVisible(find(shown, "next")));
     QVERIFY(find(shown, "next")->height() >= 48);
@@ -168,8 +180,8 @@ void TestLogInView::areaAndProjectSteps()
     QTRY_COMPARE(find(shown, "pointListContainer")->height(), 0.0);
     QVERIFY(find(shown, "projectListContainer")->height() > 200);
     QTRY_VERIFY(drawnVisible(find(shown, "back")));
-    click(shown, find(shown, "projectListRow2"));
-    QCOMPARE(h.record->surveyID(), 12); // Tagged survey, Visitor survey, Ward survey
+    click(shown, row(shown, login.projectList(), "Ward survey"));
+    QCOMPARE(h.record->surveyID(), 12);
     save(shown, "login-projects");
 
     QSignalSpy finished(&login, &LogIn::finish);
@@ -190,9 +202,9 @@ void TestLogInView::firstSignInAndStatus()
     QVERIFY(drawnVisible(find(shown, "chooseType")));
     click(shown, find(shown, "deviceTypeSelectorButton1"));
     QCOMPARE(h.record->deviceType(), QStringLiteral("Kiosk"));
-    click(shown, find(shown, "pointListRow0"));
-    click(shown, find(shown, "pointListRow4"));
-    QCOMPARE(login.pointList()->selectedIndices(), (QList<int>{0, 4}));
+    click(shown, row(shown, login.pointList(), "Bay B"));
+    click(shown, row(shown, login.pointList(), "Ward 3"));
+    QCOMPARE(h.record->lockedPoints(), std::optional<QList<qint32>>(QList<qint32>{5, 2}));
     QTRY_VERIFY(drawnVisible(find(shown, "lock")));
     save(shown, "login-first-sign-in");
 

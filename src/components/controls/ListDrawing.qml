@@ -22,6 +22,9 @@ Item {
     property int pixelSize: Theme.fontBody
     // Shows a scroll indicator at the right edge whenever the rows do not fit.
     property bool scrollBar: false
+    // Marks chosen rows with a tick, not by colour alone; while several rows may be chosen every
+    // row shows its box, so that the list reads as a set of choices.
+    property bool checkMarks: false
     readonly property alias view: list
     // The selected rows as a plain list, for the rows' highlight.
     readonly property var chosenRows: control.selectedIndices
@@ -118,7 +121,7 @@ Item {
                 id: rowText
                 anchors.fill: parent
                 anchors.leftMargin: 16
-                anchors.rightMargin: 16
+                anchors.rightMargin: drawing.checkMarks ? checkBox.width + 32 : 16
                 text: row.modelData
                 color: row.selected ? Theme.inkOnPrimary : Theme.ink
                 font.family: row.selected ? Fonts.RobotoBold : Fonts.RobotoRegular
@@ -127,6 +130,43 @@ Item {
                 wrapMode: Text.WordWrap
                 verticalAlignment: Text.AlignVCenter
                 textFormat: Text.PlainText
+            }
+
+            Rectangle {
+                id: checkBox
+                objectName: drawing.control.name + "Check" + row.index
+                visible: drawing.checkMarks && (row.selected || drawing.control.multipleSelection)
+                anchors.right: parent.right
+                anchors.rightMargin: 20
+                anchors.verticalCenter: parent.verticalCenter
+                width: 30
+                height: 30
+                radius: 6
+                color: row.selected ? Theme.surface : "transparent"
+                border.width: 2
+                border.color: row.selected ? Theme.surface : Theme.fieldFrame
+
+                // The tick: a short and a long stroke meeting at the bottom.
+                Item {
+                    objectName: drawing.control.name + "Tick" + row.index
+                    anchors.fill: parent
+                    visible: row.selected
+
+                    Rectangle {
+                        x: 5; y: 15
+                        width: 10; height: 4; radius: 2
+                        rotation: 45
+                        transformOrigin: Item.Right
+                        color: Theme.primary
+                    }
+                    Rectangle {
+                        x: 12; y: 17
+                        width: 17; height: 4; radius: 2
+                        rotation: -50
+                        transformOrigin: Item.Left
+                        color: Theme.primary
+                    }
+                }
             }
 
             MouseArea {
