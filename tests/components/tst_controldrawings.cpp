@@ -14,7 +14,6 @@
 #include "ViewHarness.h"
 
 #include <memory>
-#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -68,13 +67,6 @@ private:
     std::unique_ptr<QQuickWindow> m_window;
 };
 
-// Screenshots go to <build dir>/screenshots.
-static QString screenshotPath(const QString &name)
-{
-    QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
-    dir.mkpath(QStringLiteral("."));
-    return dir.absoluteFilePath(name);
-}
 
 void TestControlDrawings::initTestCase() {}
 
@@ -462,7 +454,7 @@ void TestControlDrawings::gallery()
     barItem->setPosition(QPointF(24, 24 + 5 * 96));
     const QImage image = m_window->grabWindow();
     QVERIFY(!image.isNull());
-    QVERIFY(image.save(screenshotPath(QStringLiteral("skins.png"))));
+    QVERIFY(image.save(ViewHarness::screenshotPath(m_window->size(), QStringLiteral("skins"))));
 }
 
 QTEST_MAIN(TestControlDrawings)

@@ -12,6 +12,7 @@
 #include "components/QuestionWidgets.h"
 #include "components/ResizableLabel.h"
 #include "QmlWarnings.h"
+#include "ViewHarness.h"
 #include "skins/Skins.h"
 #include "views/SurveyHomeDispatch.h"
 
@@ -405,10 +406,8 @@ void TestPlainText::markupInEveryWidgetShowsLiterally()
         verifyLiteral(item, row.widgetClass);
         if (QTest::currentTestFailed())
             return;
-        const QString shots =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-        QDir().mkpath(shots);
-        m_window->grabWindow().save(shots + QStringLiteral("/markup-%1.png").arg(row.widgetClass));
+        m_window->grabWindow().save(ViewHarness::screenshotPath(
+            m_window->size(), QStringLiteral("markup-%1").arg(row.widgetClass)));
         delete item;
         ++shown;
     }

@@ -1,7 +1,7 @@
 // The views of the free-text, picture and date-and-time widgets, drawn offscreen in a window
 // laid out as the app's is (the content ends above the on-screen keyboard while it is open),
 // with the real keyboard. Taps and typing go through the drawn items; screenshots go to
-// <build dir>/screenshots.
+// <build dir>/screenshots/<size>/.
 #include "components/controls/Keyboard.h"
 #include "components/DateTime.h"
 #include "components/FreeText.h"
@@ -230,7 +230,7 @@ void TestTextPictureDateViews::freeTextTypesAboveTheKeyboard()
     typeText(QStringLiteral("Kind nurses"));
     QCOMPARE(widget->textBox()->text(), QStringLiteral("Kind nurses"));
     QCOMPARE(widget->next()->text(), QStringLiteral("Next"));
-    screenshot(QStringLiteral("freetext-typing-1024x768"));
+    screenshot(QStringLiteral("question-freetext-typing"));
 
     // A tap beside the box (on the question) closes the keyboard and returns to reading.
     QVERIFY(tap(QStringLiteral("question")));
@@ -239,7 +239,7 @@ void TestTextPictureDateViews::freeTextTypesAboveTheKeyboard()
     QVERIFY(item(QStringLiteral("back"))->isVisible());
     QVERIFY(item(QStringLiteral("next"))->isVisible());
     QVERIFY(!item(QStringLiteral("done"))->isVisible());
-    screenshot(QStringLiteral("freetext-reading-1024x768"));
+    screenshot(QStringLiteral("question-freetext-reading"));
 
     // Tapping the box opens the keyboard again; Done closes it.
     QVERIFY(tap(QStringLiteral("textBox")));
@@ -265,7 +265,7 @@ void TestTextPictureDateViews::numberBoxEndsOnEnter()
     typeText(QStringLiteral("12,5"));
     QCOMPARE(widget->textBox()->text(), QStringLiteral("12.5"));
     QCOMPARE(area->property("text").toString(), QStringLiteral("12.5"));
-    screenshot(QStringLiteral("freetext-number-typing-1024x768"));
+    screenshot(QStringLiteral("question-freetext-number-typing"));
     QTest::keyClick(m_window, Qt::Key_Return);
     QTRY_VERIFY(!widget->isTyping());
     QCOMPARE(widget->textBox()->text(), QStringLiteral("12.5")); // no line break added
@@ -283,12 +283,12 @@ void TestTextPictureDateViews::confirmOffersSharing()
     typeText(QStringLiteral("More chairs in the waiting room"));
     QTRY_VERIFY(item(QStringLiteral("positive"))->isVisible());
     QTRY_VERIFY(boxAboveKeyboard());
-    screenshot(QStringLiteral("freetextconfirm-typing-1024x768"));
+    screenshot(QStringLiteral("question-freetextconfirm-typing"));
     QVERIFY(tap(QStringLiteral("positive")));
     QCOMPARE(widget->aTag(), QStringLiteral("public"));
     QTRY_VERIFY(!keyboardOpen());
     QTRY_VERIFY(!widget->isTyping());
-    screenshot(QStringLiteral("freetextconfirm-reading-1024x768"));
+    screenshot(QStringLiteral("question-freetextconfirm-reading"));
 }
 
 void TestTextPictureDateViews::scoreOptions()
@@ -301,12 +301,12 @@ void TestTextPictureDateViews::scoreOptions()
     typeText(QStringLiteral("Cold tea"));
     QTRY_VERIFY(item(QStringLiteral("negative"))->isVisible());
     QTRY_VERIFY(boxAboveKeyboard());
-    screenshot(QStringLiteral("freetextscore-typing-1024x768"));
+    screenshot(QStringLiteral("question-freetextscore-typing"));
     QVERIFY(tap(QStringLiteral("negative")));
     QCOMPARE(widget->aTag(), QStringLiteral("Negative"));
     QTRY_VERIFY(!widget->isTyping());
     QVERIFY(item(QStringLiteral("next"))->isVisible());
-    screenshot(QStringLiteral("freetextscore-reading-1024x768"));
+    screenshot(QStringLiteral("question-freetextscore-reading"));
 }
 
 void TestTextPictureDateViews::dateTimeColumnsFollowTheSpinner()
@@ -330,7 +330,7 @@ void TestTextPictureDateViews::dateTimeColumnsFollowTheSpinner()
     QCOMPARE(day->property("currentIndex").toInt(), 27);
     QCOMPARE(month->property("currentIndex").toInt(), 1);
     QCOMPARE(widget->answerText(), QStringLiteral("28-02-2023"));
-    screenshot(QStringLiteral("datetime-date-1024x768"));
+    screenshot(QStringLiteral("question-datetime-date"));
     QVERIFY(tap(QStringLiteral("now")));
     QCOMPARE(widget->answerText(), QStringLiteral("31-01-2023"));
     QTRY_COMPARE(day->property("currentIndex").toInt(), 30);
@@ -377,12 +377,12 @@ void TestTextPictureDateViews::pictureTiles()
         QVERIFY2(onScreen.width() >= 48 && onScreen.height() >= 48, name);
         QVERIFY2(QRectF(QPointF(0, 0), QSizeF(size)).contains(onScreen), name);
     }
-    screenshot(QStringLiteral("picture-fresh-%1x%2").arg(size.width()).arg(size.height()));
+    screenshot(QStringLiteral("question-picture-fresh"));
     QVERIFY(tap(QStringLiteral("two")));
     QCOMPARE(widget->aID(), 122);
     QVERIFY(item(QStringLiteral("next"))->isVisible());
     QCOMPARE(item(QStringLiteral("one"))->opacity(), 0.3);
-    screenshot(QStringLiteral("picture-chosen-%1x%2").arg(size.width()).arg(size.height()));
+    screenshot(QStringLiteral("question-picture-chosen"));
 }
 
 void TestTextPictureDateViews::dateTimeSizes_data()
@@ -407,7 +407,7 @@ void TestTextPictureDateViews::dateTimeSizes()
         QVERIFY2(window.contains(onScreen), name);
     }
     QCOMPARE(widget->answerText(), QStringLiteral("01-03-2015 00:20"));
-    screenshot(QStringLiteral("datetime-both-%1x%2").arg(size.width()).arg(size.height()));
+    screenshot(QStringLiteral("question-datetime-both"));
 }
 
 void TestTextPictureDateViews::surveyScreenTypesAndComesBack()
@@ -439,7 +439,7 @@ void TestTextPictureDateViews::surveyScreenTypesAndComesBack()
     QTRY_VERIFY(freeText->isTyping());
     QTRY_VERIFY(boxAboveKeyboard());
     typeText(QStringLiteral("Quick, kind"));
-    screenshot(QStringLiteral("surveyhome-freetext-typing-1024x768"));
+    screenshot(QStringLiteral("surveyhome-freetext-typing"));
     QVERIFY(tap(QStringLiteral("done")));
     QTRY_VERIFY(!keyboardOpen());
     QVERIFY(tap(QStringLiteral("next")));
@@ -454,7 +454,7 @@ void TestTextPictureDateViews::surveyScreenTypesAndComesBack()
     QVERIFY(!keyboardOpen());
     QVERIFY(!freeText->isTyping());
     QTRY_VERIFY(item(QStringLiteral("textBox")));
-    screenshot(QStringLiteral("surveyhome-freetext-revisit-1024x768"));
+    screenshot(QStringLiteral("surveyhome-freetext-revisit"));
 }
 
 void TestTextPictureDateViews::typedBoxAboveTheKeyboardAtEverySize_data()
@@ -489,7 +489,7 @@ void TestTextPictureDateViews::typedBoxAboveTheKeyboardAtEverySize()
     QVERIFY(box->height() >= 56); // a line of text fits
     // A box without a prompt is known to assistive technology by the question it answers.
     QCOMPARE(box->property("accessibleName").toString(), widget->qText());
-    screenshot(QStringLiteral("freetextconfirm-typing-%1x%2").arg(size.width()).arg(size.height()));
+    screenshot(QStringLiteral("question-freetextconfirm-typing"));
 }
 
 int main(int argc, char *argv[])

@@ -2,6 +2,7 @@
 #include "PrivateBus.h"
 #include "QmlWarnings.h"
 #include "TempStorage.h"
+#include "ViewHarness.h"
 
 #include "app/Pollen.h"
 #include "classes/CreateSQLiteTables.h"
@@ -13,7 +14,6 @@
 #include "services/NetworkAccess.h"
 
 #include <memory>
-#include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -54,15 +54,11 @@ private:
     DevServerFixture m_server;
     std::unique_ptr<TempStorage> m_storage;
     QQuickWindow *m_window = nullptr;
-    QString m_shots;
 };
 
 void TestSetupFlow::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
-    m_shots =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../screenshots"));
-    QDir().mkpath(m_shots);
 }
 
 void TestSetupFlow::init()
@@ -143,12 +139,13 @@ void TestSetupFlow::typeText(const QString &text)
 
 void TestSetupFlow::screenshot(const QString &name, QQuickItem *only)
 {
-    QImage image = m_window->grabWindow();
-    if (only) {
-        const QRectF area = only->mapRectToScene(QRectF(0, 0, only->width(), only->height()));
-        image = image.copy(area.toAlignedRect());
+    if (!only) {
+        QVERIFY(ViewHarness::screenshot(*m_window, name));
+        return;
     }
-    QVERIFY(image.save(m_shots + u'/' + name + QStringLiteral(".png")));
+    const QRectF area = only->mapRectToScene(QRectF(0, 0, only->width(), only->height()));
+    const QImage image = m_window->grabWindow().copy(area.toAlignedRect());
+    QVERIFY(image.save(ViewHarness::screenshotPath(m_window->size(), name)));
 }
 
 void TestSetupFlow::newDeviceIsSetUpThroughTheWindow()

@@ -9,18 +9,25 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTest>
 #include <QVariantMap>
 
 // One view of the QML module drawn offscreen for a test: loaded with its initial properties
 // into a window of the given size, its drawn items found by objectName, tapped where a finger
-// would, and screenshots saved under <build dir>/screenshots. Any QML warning fails the running
-// test function. Header-only, so only the view tests link Qt Quick.
+// would, and screenshots saved under <build dir>/screenshots/<width>x<height>/. Any QML warning
+// fails the running test function. Header-only, so only the view tests link Qt Quick.
 //
 //   ViewHarness view(QSize(1024, 768));
 //   QVERIFY(view.load("views/SurveyHomeView.qml", {{"screen", QVariant::fromValue(&home)}}));
 //   QVERIFY(view.tap("start"));
-//   QVERIFY(view.screenshot("surveyhome-start.png"));
+//   QVERIFY(view.screenshot("start"));   // screenshots/1024x768/start.png
+//
+// A screenshot's name says what it shows, never its size: the folder does. With
+// POLLEN_SCREENSHOT_SIZES set (scripts/screenshots sets it to the four common screens, e.g.
+// "1024x768,1280x800,800x1280,1024x600"), each screenshot is also drawn at every other listed
+// size, unless this test shoots that name at that size itself: the window and the views filling
+// it are resized, drawn and put back, so a test written for one size shows its states at all.
 class ViewHarness
 {
 public:
@@ -85,22 +92,62 @@ public:
     {
         if (!target || !target->isVisible())
             return false;
+        // A frame first: lists lay their rows out, and scrolling still under way steps to its
+        // end, on a frame; a list still scrolling takes a press for itself, not for its row.
+        (void)m_window.grabWindow();
         const QPointF point =
             target->mapToScene(QPointF(target->width() * at.x(), target->height() * at.y()));
         QTest::mouseClick(&m_window, Qt::LeftButton, {}, point.toPoint());
         return true;
     }
 
-    // <build dir>/screenshots/<fileName>, the folder made when missing.
-    static QString screenshotPath(const QString &fileName)
+    // <build dir>/screenshots/<width>x<height>/<name>.png, the folder made when missing.
+    static QString screenshotPath(QSize size, const QString &name)
     {
-        QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
+        QDir dir(QCoreApplication::applicationDirPath() +
+                 QStringLiteral("/../screenshots/%1x%2").arg(size.width()).arg(size.height()));
         dir.mkpath(QStringLiteral("."));
-        return dir.absoluteFilePath(fileName);
+        return dir.absoluteFilePath(
+            name.endsWith(QLatin1String(".png")) ? name : name + QStringLiteral(".png"));
     }
-    bool screenshot(const QString &fileName)
+    bool screenshot(const QString &name) { return screenshot(m_window, name); }
+    // Any test window, e.g. the app's own: its size names the folder (see above).
+    static bool screenshot(QQuickWindow &window, const QString &name)
     {
-        return m_window.grabWindow().save(screenshotPath(fileName));
+        const QSize own = window.size();
+        const QString ownPath = screenshotPath(own, name);
+        if (!window.grabWindow().save(ownPath))
+            return false;
+        shotPaths().insert(ownPath);
+        const QList<QSize> others = extraScreenshotSizes();
+        bool saved = true;
+        for (const QSize size : others) {
+            const QString path = screenshotPath(size, name);
+            if (size == own || shotPaths().contains(path))
+                continue;
+            saved = resizeFilled(window, size) && settled(window).save(path) && saved;
+        }
+        if (window.size() != own && (!resizeFilled(window, own) || settled(window).isNull()))
+            return false;
+        return saved;
+    }
+    // The sizes of POLLEN_SCREENSHOT_SIZES ("<width>x<height>", comma-separated); none when unset.
+    static QList<QSize> extraScreenshotSizes()
+    {
+        QList<QSize> sizes;
+        const QString listed = qEnvironmentVariable("POLLEN_SCREENSHOT_SIZES");
+        for (const QString &entry : listed.split(u',', Qt::SkipEmptyParts)) {
+            const QStringList sides = entry.trimmed().split(u'x');
+            bool wide = false;
+            bool high = false;
+            const QSize size(sides.value(0).toInt(&wide), sides.value(1).toInt(&high));
+            if (sides.size() == 2 && wide && high && !size.isEmpty())
+                sizes.append(size);
+            else
+                qWarning("POLLEN_SCREENSHOT_SIZES: \"%s\" is not <width>x<height>",
+                         qPrintable(entry));
+        }
+        return sizes;
     }
 
 private:
@@ -123,6 +170,40 @@ private:
             m_root->setSize(m_window.size());
         m_window.show();
         return QTest::qWaitForWindowExposed(&m_window) ? m_root.get() : nullptr;
+    }
+
+    // The screenshots this process has taken at the window's own size: a redrawn one never
+    // replaces them.
+    static QSet<QString> &shotPaths()
+    {
+        static QSet<QString> paths;
+        return paths;
+    }
+    // Resizes the window and, with it, the views that fill it (a view sized once to the window
+    // would otherwise keep its old size), and waits for the window to take the size.
+    static bool resizeFilled(QQuickWindow &window, QSize size)
+    {
+        const QSizeF old = window.size();
+        for (QQuickItem *child : window.contentItem()->childItems())
+            if (child->size() == old)
+                child->setSize(size);
+        window.resize(size);
+        return QTest::qWaitFor([&] { return window.contentItem()->size() == QSizeF(size); }, 2000);
+    }
+    // The window's picture once it stops changing: a new size may start animations (a panel
+    // sliding into its portrait place), and the test goes on only when they are done. Gives up
+    // after a second on a view that never rests (the screensaver).
+    static QImage settled(QQuickWindow &window)
+    {
+        QImage last = window.grabWindow();
+        for (int frame = 0; frame < 30; ++frame) {
+            QTest::qWait(32);
+            QImage next = window.grabWindow();
+            if (next == last)
+                break;
+            last = std::move(next);
+        }
+        return last;
     }
 
     // Destroyed in reverse: the view, then its window, then the engine it came from.

@@ -112,7 +112,7 @@ void TestLogInView::refusedCountShown()
     // The group grows with the wrapped text rather than letting it spill out below.
     QVERIFY(find(shown, "numberCompletedGroup")->height() >=
             text->property("contentHeight").toReal());
-    save(shown, QStringLiteral("login-refused-%1x%2").arg(size.width()).arg(size.height()));
+    save(shown, QStringLiteral("login-refused"));
 }
 
 void TestLogInView::areaAndProjectSteps()

@@ -1,6 +1,6 @@
 // The multiple-choice, list, scale, slider and information pages as the survey screen draws
 // them: loaded offscreen, answered by taps on the drawn items, at the common screen sizes.
-// Screenshots go to <build dir>/screenshots.
+// Screenshots go to <build dir>/screenshots/<size>/question-<type>.png.
 #include "components/ElevenPointScale.h"
 #include "components/ListQuestionMulti.h"
 #include "components/MultiChoiceMulti.h"
@@ -82,7 +82,6 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_manager;
     std::unique_ptr<SurveyHome> m_home;
     std::unique_ptr<ViewHarness> m_view;
-    QString m_size;
 };
 
 void TestQuestionTypesView::init()
@@ -101,7 +100,6 @@ void TestQuestionTypesView::cleanup()
 
 bool TestQuestionTypesView::load(const ProjectFixture &project, QSize size)
 {
-    m_size = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
     project.save();
     Settings settings;
     settings.apiHost = QUrl(QStringLiteral("https://127.0.0.1:1")); // refuses: sends are stored
@@ -140,7 +138,7 @@ void TestQuestionTypesView::expectTouchSize(const QStringList &names) const
 
 bool TestQuestionTypesView::shoot(const QString &name) const
 {
-    return m_view->screenshot(name + QLatin1Char('-') + m_size + ".png");
+    return m_view->screenshot(QStringLiteral("question-") + name);
 }
 
 void TestQuestionTypesView::respondentAnswersEveryType_data()

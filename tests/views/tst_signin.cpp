@@ -11,7 +11,6 @@
 #include "views/SignIn.h"
 
 #include <memory>
-#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -342,9 +341,7 @@ void TestSignIn::viewDrawsAndForwards()
     typeInto(window, "secret");
     QCOMPARE(screen->password()->text(), QStringLiteral("secret"));
 
-    const QString shots = QDir(QCoreApplication::applicationDirPath()).filePath("../screenshots");
-    QDir().mkpath(shots);
-    window.grabWindow().save(shots + QStringLiteral("/signin.png"));
+    QVERIFY(ViewHarness::screenshot(window, QStringLiteral("signin")));
 
     // A tap on the drawn button signs in; the refusal shows and empties both fields.
     QSignalSpy faults(screen->login(), &HttpService::fault);
@@ -357,7 +354,7 @@ void TestSignIn::viewDrawsAndForwards()
     QCOMPARE(screen->output()->text(), SignIn::incorrectMessage);
     QTRY_COMPARE(emailField->property("text").toString(), QString());
     QCOMPARE(passwordField->property("text").toString(), QString());
-    window.grabWindow().save(shots + QStringLiteral("/signin-refused.png"));
+    QVERIFY(ViewHarness::screenshot(window, QStringLiteral("signin-refused")));
 }
 
 QTEST_MAIN(TestSignIn)

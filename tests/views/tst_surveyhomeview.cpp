@@ -1,5 +1,6 @@
 // The survey screen's view: loads offscreen with a three-question project and is driven
-// through its drawn items, as a respondent would; screenshots go to <build dir>/screenshots.
+// through its drawn items, as a respondent would; screenshots go to
+// <build dir>/screenshots/<size>/.
 #include "components/DemographicWidgets.h"
 #include "components/MultiChoiceOne.h"
 #include "PrivateBus.h"
@@ -266,7 +267,6 @@ void TestSurveyHomeView::demographicPages_data()
 void TestSurveyHomeView::demographicPages()
 {
     QFETCH(QSize, size);
-    const QString suffix = QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height());
     ProjectFixture project;
     project.question("mc", "Were you treated with dignity and respect?",
                      ProjectFixture::choices({"Yes", "No"}));
@@ -305,13 +305,13 @@ void TestSurveyHomeView::demographicPages()
     QVERIFY(!item("back") || !item("back")->isVisible());
     QVERIFY(tapLaidOut("bTwo"));
     QCOMPARE(qobject_cast<Sex *>(m_home->currentWidget())->answer(), QStringLiteral("Male"));
-    QVERIFY(m_view->screenshot("demographics-sex" + suffix));
+    QVERIFY(m_view->screenshot("demographics-sex"));
     QVERIFY(tapLaidOut("next"));
 
     QTRY_VERIFY(item("ageView"));
     QTRY_VERIFY(allOnScreen({"bOne", "bFive", "bNine", "next"}));
     QVERIFY(tapLaidOut("bFour"));
-    QVERIFY(m_view->screenshot("demographics-age" + suffix));
+    QVERIFY(m_view->screenshot("demographics-age"));
     QVERIFY(tapLaidOut("next"));
 
     QTRY_VERIFY(item("ethnicityView"));
@@ -320,12 +320,12 @@ void TestSurveyHomeView::demographicPages()
     QVERIFY(tapLaidOut("bThirteen"));
     QTRY_VERIFY(allOnScreen({"bFourteen", "bFifteen", "bSixteen", "bSeventeen", "bEighteen"}));
     QVERIFY(tapLaidOut("bSixteen"));
-    QVERIFY(m_view->screenshot("demographics-ethnicity" + suffix));
+    QVERIFY(m_view->screenshot("demographics-ethnicity"));
     QVERIFY(tapLaidOut("next"));
 
     QTRY_VERIFY(item("disabilityView"));
     QTRY_VERIFY(allOnScreen({"bOne", "bFour", "next"}));
-    QVERIFY(m_view->screenshot("demographics-disability" + suffix));
+    QVERIFY(m_view->screenshot("demographics-disability"));
     QVERIFY(tapLaidOut("next"));
     QCOMPARE(m_home->currentState(), QStringLiteral("state6"));
 }
@@ -347,8 +347,7 @@ void TestSurveyHomeView::kioskWarning()
     QVERIFY(warning->isVisible());
     const QRectF box = warning->mapRectToScene(QRectF(0, 0, warning->width(), warning->height()));
     QVERIFY(QRectF(QPointF(), QSizeF(size)).contains(box));
-    QVERIFY(m_view->screenshot(
-        QStringLiteral("kiosk-warning-%1x%2.png").arg(size.width()).arg(size.height())));
+    QVERIFY(m_view->screenshot("kiosk-warning"));
 
     // A press on the warning itself clears it.
     QVERIFY(tap("timerWarningText"));
