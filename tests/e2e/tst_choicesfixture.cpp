@@ -1,7 +1,5 @@
 // The reference service's "Choices, lists and scales" project, fetched over HTTPS into a fresh
 // store and answered on the survey screen with its real widgets, reaches the service whole.
-#include "classes/CreateSQLiteTables.h"
-#include "classes/SQLiteFunctions.h"
 #include "components/ElevenPointScale.h"
 #include "components/InformationPage.h"
 #include "components/ListQuestionMulti.h"
@@ -9,7 +7,6 @@
 #include "components/MultiChoiceMulti.h"
 #include "components/Slider.h"
 #include "DevServerFixture.h"
-#include "services/GetProjectsService.h"
 #include "services/NetworkAccess.h"
 #include "TempStorage.h"
 #include "views/SurveyHome.h"
@@ -18,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSignalSpy>
 #include <QTest>
 
 class TestChoicesFixture : public QObject
@@ -45,13 +41,7 @@ void TestChoicesFixture::projectRunsToTheService()
     TempStorage storage;
     std::unique_ptr<SecureNetworkAccessManager> manager(server.createManager(nullptr, 10000));
     const QString db = QStringLiteral("pollen.db");
-    CreateSQLiteTables::createTables(db);
-    GetProjectsService projects(manager.get(), server.settings(10000));
-    projects.databaseFileName = db;
-    QSignalSpy stored(&projects, &HttpService::result);
-    projects.send({{QStringLiteral("key"), DevServerFixture::demoKey()},
-                   {QStringLiteral("secret"), DevServerFixture::demoSecret()}});
-    QVERIFY(stored.wait(20000));
+    QVERIFY(server.storeDemoProjects(db));
 
     auto setup = SetupDataPtr::create();
     setup->setUserID(101);

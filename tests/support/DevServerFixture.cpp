@@ -1,10 +1,13 @@
 #include "DevServerFixture.h"
 
+#include "classes/CreateSQLiteTables.h"
+#include "services/GetProjectsService.h"
 #include "services/NetworkAccess.h"
 
 #include <memory>
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalSpy>
 
 namespace {
 
@@ -97,6 +100,17 @@ SecureNetworkAccessManager *DevServerFixture::createManager(QObject *parent,
                                                             int requestTimeoutMs) const
 {
     return NetworkAccess::createManager(settings(requestTimeoutMs), parent);
+}
+
+bool DevServerFixture::storeDemoProjects(const QString &databaseFileName) const
+{
+    CreateSQLiteTables::createTables(databaseFileName);
+    std::unique_ptr<SecureNetworkAccessManager> manager(createManager(nullptr, 10000));
+    GetProjectsService projects(manager.get(), settings(10000));
+    projects.databaseFileName = databaseFileName;
+    QSignalSpy stored(&projects, &HttpService::result);
+    projects.send({{QStringLiteral("key"), demoKey()}, {QStringLiteral("secret"), demoSecret()}});
+    return stored.wait(20000);
 }
 
 QList<ReceivedUpload> DevServerFixture::uploads() const

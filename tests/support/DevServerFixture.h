@@ -42,6 +42,10 @@ public:
     SecureNetworkAccessManager *createManager(QObject *parent = nullptr,
                                               int requestTimeoutMs = 30000) const;
 
+    // Fetches the demo account's projects over HTTPS into the store file (the schema made when
+    // missing), as a synchronisation does; false when they did not arrive.
+    bool storeDemoProjects(const QString &databaseFileName) const;
+
     // The uploads the server received, oldest first (read from its store).
     QList<ReceivedUpload> uploads() const;
     QList<ReceivedRequest> requestsTo(const QString &path) const;
