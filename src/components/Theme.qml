@@ -3,8 +3,8 @@ import QtQuick
 import QtQuick.Window
 
 // The app's look in one place: the palette, the type scale, spacing and the smallest touch
-// target. Views and skins take their colours and sizes from here; only this file and the
-// skins hold colour values.
+// target. Views and skins take their colours and sizes from here; no other file holds colour
+// values.
 QtObject {
     // Palette.
     readonly property color surface: "#ffffff"        // boxes, cards, fields
@@ -17,7 +17,8 @@ QtObject {
     readonly property color primary: "#0f5e73"        // the brand colour: headings, focus, chosen rows
     readonly property color primaryDark: "#083b49"
     readonly property color accent: "#00729e"         // project and screen titles
-    readonly property color success: "#2e8b57"
+    readonly property color success: "#287a4c"        // Start, Finish and progress
+    readonly property color successDark: "#1a5c37"
     readonly property color warningInk: "#8a5a00"
     readonly property color error: "#c62828"
     readonly property color focusRing: "#b57a00"      // the keyboard focus outline
@@ -33,6 +34,22 @@ QtObject {
     readonly property color rowSelected: "#f6e771"    // chosen rows of the list questions
     readonly property color focus: "#f2a900"          // the keyboard's current item
     readonly property color scrollIndicator: "#7a8a96" // the thumb of a list that scrolls
+
+    // Buttons (src/skins): each style's fill, frame and caption. Frames stand out 3 to 1 from
+    // every light background a button sits on, captions 4.5 to 1 from their fill.
+    readonly property color controlFrame: "#6b7d8a"   // answer, ordinary and bar buttons
+    readonly property color buttonFill: "#e8eef2"     // ordinary buttons (Close app, Keep)
+    readonly property color altFrame: "#5b6b78"       // alternative buttons
+    readonly property color option: "#fff1a8"         // the yellow option, not chosen
+    readonly property color optionFrame: "#8f7200"
+    readonly property color optionInk: "#3a3000"
+    readonly property color optionChosen: "#f2b705"   // the yellow option, chosen
+    readonly property color optionChosenFrame: "#7a5c00"
+    readonly property color optionChosenInk: "#1d1700"
+    readonly property color barTop: "#ffffff"         // a button bar's segment, shaded
+    readonly property color barBottom: "#dfe7ec"
+    readonly property color barChosenTop: "#0a4757"   // the chosen segment, drawn pressed
+    readonly property color barChosenBottom: "#13708a"
 
     // Type scale, in pixels at the design size.
     readonly property int fontSmall: 18

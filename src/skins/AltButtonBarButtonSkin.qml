@@ -19,15 +19,15 @@ Item {
         anchors.fill: parent
         radius: skin.cornerRadius
         border.width: 1
-        border.color: skin.selected ? "#083b49" : "#9db0c0"
+        border.color: skin.selected ? Theme.primaryDark : Theme.controlFrame
         gradient: Gradient {
             GradientStop {
                 position: 0.0
-                color: skin.selected ? "#0a4757" : "#ffffff"
+                color: skin.selected ? Theme.barChosenTop : Theme.barTop
             }
             GradientStop {
                 position: 1.0
-                color: skin.selected ? "#13708a" : "#dfe7ec"
+                color: skin.selected ? Theme.barChosenBottom : Theme.barBottom
             }
         }
     }
@@ -41,7 +41,7 @@ Item {
         // Pressed look: the caption sits a pixel lower.
         anchors.topMargin: skin.selected ? 2 : 0
         text: skin.text
-        color: skin.selected ? "#ffffff" : "#1d2b36"
+        color: skin.selected ? Theme.inkOnPrimary : Theme.ink
         font.family: skin.selected ? Fonts.RobotoBold : Fonts.RobotoRegular
         font.bold: skin.selected
         font.pixelSize: 20

@@ -1,9 +1,10 @@
 import QtQuick
+import Pollen
 
 // An alternative button: one frame and the caption.
 ButtonFace {
     fill: "transparent"
-    frame: "#5b6b78"
-    ink: "#33424e"
+    frame: Theme.altFrame
+    ink: Theme.inkMuted
     bold: false
 }

@@ -1,8 +1,9 @@
 import QtQuick
+import Pollen
 
 // Back buttons: outlined, so that they weigh less than Next.
 ButtonFace {
-    fill: "#ffffff"
-    frame: "#0f5e73"
-    ink: "#0f5e73"
+    fill: Theme.surface
+    frame: Theme.primary
+    ink: Theme.primary
 }

@@ -7,9 +7,9 @@ Item {
     id: face
 
     required property ButtonControl control
-    property color fill: "#ffffff"
-    property color frame: "#b8c4ce"
-    property color ink: "#1d2b36"
+    property color fill: Theme.surface
+    property color frame: Theme.controlFrame
+    property color ink: Theme.ink
     property int frameWidth: 2
     property real radius: 10
     property bool bold: true

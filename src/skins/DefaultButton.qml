@@ -1,8 +1,9 @@
 import QtQuick
+import Pollen
 
 // Ordinary buttons of the screens.
 ButtonFace {
-    fill: "#e8eef2"
-    frame: "#b8c4ce"
-    ink: "#1d2b36"
+    fill: Theme.buttonFill
+    frame: Theme.controlFrame
+    ink: Theme.ink
 }

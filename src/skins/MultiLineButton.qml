@@ -1,8 +1,9 @@
 import QtQuick
+import Pollen
 
 // An answer or option button that is not chosen.
 AnswerButtonFace {
-    fill: "#ffffff"
-    frame: "#9db0c0"
-    ink: "#1d2b36"
+    fill: Theme.surface
+    frame: Theme.controlFrame
+    ink: Theme.ink
 }

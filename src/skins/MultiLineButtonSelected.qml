@@ -1,11 +1,12 @@
 import QtQuick
+import Pollen
 
 // The chosen answer or option button: filled, bold and with a heavier frame, so that it
 // stands apart from the others at a glance.
 AnswerButtonFace {
-    fill: "#0f5e73"
-    frame: "#083b49"
+    fill: Theme.primary
+    frame: Theme.primaryDark
     frameWidth: 4
-    ink: "#ffffff"
+    ink: Theme.inkOnPrimary
     bold: true
 }

@@ -1,8 +1,9 @@
 import QtQuick
+import Pollen
 
 // Forward buttons.
 ButtonFace {
-    fill: "#0f5e73"
-    frame: "#083b49"
-    ink: "#ffffff"
+    fill: Theme.primary
+    frame: Theme.primaryDark
+    ink: Theme.inkOnPrimary
 }

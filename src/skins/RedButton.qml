@@ -1,8 +1,9 @@
 import QtQuick
+import Pollen
 
 // A red button: one frame and the caption.
 ButtonFace {
     fill: "transparent"
-    frame: "#c62828"
-    ink: "#c62828"
+    frame: Theme.error
+    ink: Theme.error
 }

@@ -1,10 +1,11 @@
 import QtQuick
+import Pollen
 
 // The start page's Start button.
 ButtonFace {
-    fill: "#2e8b57"
-    frame: "#1f6b41"
-    ink: "#ffffff"
+    fill: Theme.success
+    frame: Theme.successDark
+    ink: Theme.inkOnPrimary
     radius: 14
     fontSize: Math.max(20, Math.min(40, height * 0.4))
 }

@@ -1,8 +1,9 @@
 import QtQuick
+import Pollen
 
 // The yellow option button, not chosen.
 AnswerButtonFace {
-    fill: "#fff1a8"
-    frame: "#d9b300"
-    ink: "#3a3000"
+    fill: Theme.option
+    frame: Theme.optionFrame
+    ink: Theme.optionInk
 }

@@ -1,10 +1,11 @@
 import QtQuick
+import Pollen
 
 // The yellow option button, chosen.
 AnswerButtonFace {
-    fill: "#f2b705"
-    frame: "#7a5c00"
+    fill: Theme.optionChosen
+    frame: Theme.optionChosenFrame
     frameWidth: 4
-    ink: "#1d1700"
+    ink: Theme.optionChosenInk
     bold: true
 }

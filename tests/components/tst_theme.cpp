@@ -1,6 +1,9 @@
 // The theme's palette and layout rule: text and control colours readable against the
-// backgrounds they are drawn on, and sizes that never fall below their floors.
+// backgrounds they are drawn on, the button styles' own included, and sizes that never fall
+// below their floors.
+#include "components/controls/ButtonControl.h"
 #include "QmlWarnings.h"
+#include "skins/Skins.h"
 
 #include <cmath>
 #include <memory>
@@ -41,11 +44,18 @@ private slots:
     void initTestCase();
     void contrast_data();
     void contrast();
+    void buttonStyles_data();
+    void buttonStyles();
     void scaleFollowsTheSmallerSide_data();
     void scaleFollowsTheSmallerSide();
     void floors();
 
 private:
+    // The backgrounds buttons are drawn on: cards, the screens' gradients, panels, list rows.
+    static QStringList lightBackgrounds()
+    {
+        return {"surface", "backdropTop", "backdropBottom", "panel", "stripe"};
+    }
     QVariant call(const char *function, QVariantList arguments) const;
 
     std::unique_ptr<QQmlEngine> m_engine;
@@ -114,6 +124,53 @@ void TestTheme::contrast_data()
                                 << "surface" << 3.0;
     QTest::newRow("scroll indicator") << "scrollIndicator"
                                       << "surface" << 3.0;
+    // The segments of a button bar (the device type), drawn by the bar's own style.
+    for (const QString &background : lightBackgrounds())
+        QTest::addRow("bar segment frame on %s", qPrintable(background))
+            << "controlFrame" << background << 3.0;
+    QTest::newRow("bar segment text") << "ink"
+                                      << "barBottom" << 4.5;
+    QTest::newRow("chosen bar segment text") << "inkOnPrimary"
+                                             << "barChosenBottom" << 4.5;
+}
+
+void TestTheme::buttonStyles_data()
+{
+    QTest::addColumn<QString>("style");
+    // Every style that draws a caption; the icon-only ones (Sync, Online) have no colours.
+    const QStringList iconOnly = {"SyncButton", "OnlineButton"};
+    for (const QString &style : Skins::buttonSkins())
+        if (!iconOnly.contains(style))
+            QTest::newRow(qPrintable(style)) << style;
+}
+
+void TestTheme::buttonStyles()
+{
+    // A style as drawn: its frame stands out from every light background a button is put on,
+    // and its caption from its fill (or, where it has none, from that background).
+    QFETCH(QString, style);
+    ButtonControl control(QStringLiteral("b"), style);
+    QQmlComponent component(m_engine.get(),
+                            QUrl(QStringLiteral("qrc:/Pollen/skins/%1.qml").arg(style)));
+    std::unique_ptr<QObject> face(component.createWithInitialProperties(
+        {{QStringLiteral("control"), QVariant::fromValue(&control)}}));
+    QVERIFY2(face, qPrintable(component.errorString()));
+    const QColor fill = face->property("fill").value<QColor>();
+    const QColor frame = face->property("frame").value<QColor>();
+    const QColor ink = face->property("ink").value<QColor>();
+    QVERIFY(fill.isValid() && frame.isValid() && ink.isValid());
+    for (const QString &name : lightBackgrounds()) {
+        const QColor background = m_theme->property(qPrintable(name)).value<QColor>();
+        const QColor under = fill.alpha() == 0 ? background : fill;
+        const double framed = ::contrast(frame, background);
+        const double read = ::contrast(ink, under);
+        QVERIFY2(framed >= 3.0, qPrintable(QStringLiteral("frame %1 on %2 (%3): %4 to 1")
+                                               .arg(frame.name(), background.name(), name)
+                                               .arg(framed, 0, 'f', 2)));
+        QVERIFY2(read >= 4.5, qPrintable(QStringLiteral("caption %1 on %2: %3 to 1")
+                                             .arg(ink.name(), under.name())
+                                             .arg(read, 0, 'f', 2)));
+    }
 }
 
 void TestTheme::contrast()
