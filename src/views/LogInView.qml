@@ -81,8 +81,9 @@ Item {
         GridLayout {
             anchors {
                 left: parent.left; right: parent.right; top: titleBar.bottom; bottom: parent.bottom
-                margins: view.gap
             }
+            // With the keyboard up every pixel goes to the search and its list.
+            anchors.margins: view.compact ? view.gap * 0.5 : view.gap
             columns: view.portrait ? 1 : 2
             rowSpacing: view.gap
             columnSpacing: view.gap
@@ -99,7 +100,7 @@ Item {
 
                 ColumnLayout {
                     anchors.fill: parent
-                    anchors.margins: view.gap * 1.2
+                    anchors.margins: view.compact ? view.gap * 0.6 : view.gap * 1.2
                     spacing: view.gap * 0.6
 
                     LabelDrawing {
@@ -112,6 +113,7 @@ Item {
 
                     LabelDrawing {
                         control: view.screen.orgTitle
+                        visible: control.visible && !view.compact
                         Layout.fillWidth: true
                         pixelSize: Math.max(22, Math.min(30, view.height / 26))
                         bold: true
@@ -196,7 +198,7 @@ Item {
                                     checkMarks: true
                                     Accessible.name: qsTr("Areas")
                                     anchors.fill: parent
-                                    rowHeight: 60
+                                    rowHeight: view.compact ? Theme.minTouch + 4 : 60
                                     pixelSize: 21
                                 }
                             }
@@ -212,7 +214,7 @@ Item {
                                     checkMarks: true
                                     Accessible.name: qsTr("Projects")
                                     anchors.fill: parent
-                                    rowHeight: 60
+                                    rowHeight: view.compact ? Theme.minTouch + 4 : 60
                                     pixelSize: 21
                                 }
                             }

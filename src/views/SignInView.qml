@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Window
@@ -33,7 +35,8 @@ Item {
     Flickable {
         id: scroller
         objectName: "signInScroller"
-        anchors.fill: parent
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        anchors.bottom: emailKeys.visible ? emailKeys.top : parent.bottom
         contentWidth: width
         contentHeight: Math.max(height, card.height + 2 * view.gap)
         boundsBehavior: Flickable.StopAtBounds
@@ -114,6 +117,76 @@ Item {
         }
     }
 
+    // The on-screen keyboard's first page has no "@": while the e-mail address is typed, a row
+    // of the app's own keys offers it, with ".", just above the keyboard.
+    Rectangle {
+        id: emailKeys
+        objectName: "emailKeys"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: keyRow.height + Theme.minGap
+        visible: emailBox.editor !== null && emailBox.editor.activeFocus && Keyboard.open
+        color: Theme.panel
+
+        Row {
+            id: keyRow
+            anchors.centerIn: parent
+            spacing: Theme.minGap
+
+            Repeater {
+                model: ["@", "."]
+
+                Rectangle {
+                    id: key
+                    required property string modelData
+                    readonly property string character: modelData
+                    // Pressing it types into the field: the keyboard stays up.
+                    readonly property bool typingAid: true
+                    objectName: "emailKey" + (character === "@" ? "At" : "Dot")
+                    width: Theme.target(96, view.unit)
+                    height: Theme.target(56, view.unit)
+                    radius: 8
+                    color: press.pressed ? Theme.panel : Theme.surface
+                    border.width: 2
+                    border.color: Theme.fieldFrame
+
+                    Accessible.role: Accessible.Button
+                    Accessible.name: character
+                    Accessible.onPressAction: emailBox.insertText(key.character)
+
+                    Text {
+                        anchors.centerIn: parent
+                        text: key.character
+                        color: Theme.ink
+                        font.family: Fonts.RobotoBold
+                        font.bold: true
+                        font.pixelSize: Theme.text(26, view.unit)
+                        textFormat: Text.PlainText
+                    }
+
+                    MouseArea {
+                        id: press
+                        anchors.fill: parent
+                        onClicked: emailBox.insertText(key.character)
+                    }
+                }
+            }
+        }
+    }
+
+    // While the keyboard leaves too little room for the card, it scrolls, and says so.
+    Rectangle {
+        objectName: "signInScrollIndicator"
+        visible: scroller.contentHeight > scroller.height + 1
+        anchors.right: scroller.right
+        anchors.rightMargin: 4
+        y: scroller.y + scroller.visibleArea.yPosition * scroller.height
+        width: 8
+        height: Math.max(24, scroller.visibleArea.heightRatio * scroller.height)
+        radius: 4
+        color: Theme.scrollIndicator
+        opacity: 0.85
+    }
+
     // Keeps the field being typed in and the Sign in button that acts on it in sight above
     // the keyboard (the view shrinks to the room above it).
     function keepFocusInView() {
@@ -135,7 +208,12 @@ Item {
         scroller.contentY = Math.max(0, Math.min(y, scroller.contentHeight - scroller.height));
     }
 
+    // The view shrinks as the keyboard opens, the card's room again as the e-mail keys show.
     onHeightChanged: keepFocusInView()
+    Connections {
+        target: scroller
+        function onHeightChanged() { view.keepFocusInView() }
+    }
     Connections {
         target: emailBox.editor
         function onActiveFocusChanged() { view.keepFocusInView() }

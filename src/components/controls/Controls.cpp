@@ -9,6 +9,8 @@
 #include "valueObjects/AssignField.h"
 
 #include <algorithm>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QQmlEngine>
 
 Control::Control(const QString &name, QObject *parent) : QObject(parent)
@@ -205,6 +207,18 @@ void ProgressBarControl::setProgress(int value, int maximum)
 void ProgressBarControl::setText(const QString &text)
 {
     assignField(m_text, text, [this] { emit textChanged(); });
+}
+
+Keyboard::Keyboard(QObject *parent) : QObject(parent)
+{
+    if (qGuiApp)
+        connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
+                &Keyboard::openChanged);
+}
+
+bool Keyboard::isOpen() const
+{
+    return qGuiApp && QGuiApplication::inputMethod()->isVisible();
 }
 
 Keyboard *Keyboard::instance()

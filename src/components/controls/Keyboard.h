@@ -14,6 +14,8 @@ class Keyboard : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(int dismissCount READ dismissCount NOTIFY dismissRequested FINAL)
+    // Whether the on-screen keyboard is up (the input method is visible).
+    Q_PROPERTY(bool open READ isOpen NOTIFY openChanged FINAL)
 
 public:
     static Keyboard *instance();
@@ -21,11 +23,13 @@ public:
     static void dismiss();
 
     int dismissCount() const { return m_dismissCount; }
+    bool isOpen() const;
 
 signals:
     void dismissRequested();
+    void openChanged();
 
 private:
-    using QObject::QObject;
+    explicit Keyboard(QObject *parent = nullptr);
     int m_dismissCount = 0;
 };

@@ -168,6 +168,17 @@ Item {
             editor.cursorPosition = cursor;
     }
 
+    // Types text at the cursor, as a key of the on-screen keyboard would (for keys the app adds
+    // beside it).
+    function insertText(text: string) {
+        drawing.insertInto(drawing.control.multiline ? area : field, text);
+    }
+    function insertInto(editor, text) {
+        const cursor = editor.cursorPosition;
+        drawing.control.type(editor.text.slice(0, cursor) + text + editor.text.slice(cursor));
+        editor.cursorPosition = Math.min(cursor + text.length, editor.length);
+    }
+
     function enterKey(event) {
         if (drawing.control.enterAccepts)
             drawing.control.enter();

@@ -14,12 +14,14 @@ bool isTextEditor(const QQuickItem *item)
     return item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
 }
 
-// Whether a visible text editor lies under scenePoint, anywhere below item.
+// Whether a visible text editor, or a key that types into one (an item whose `typingAid` is
+// true), lies under scenePoint, anywhere below item.
 bool editorAt(const QQuickItem *item, QPointF scenePoint)
 {
     if (!item->isVisible() || !item->isEnabled())
         return false;
-    if (isTextEditor(item) && item->contains(item->mapFromScene(scenePoint)))
+    if ((isTextEditor(item) || item->property("typingAid").toBool()) &&
+        item->contains(item->mapFromScene(scenePoint)))
         return true;
     const QList<QQuickItem *> children = item->childItems();
     return std::any_of(children.begin(), children.end(), [scenePoint](const QQuickItem *child) {

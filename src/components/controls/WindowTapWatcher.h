@@ -59,7 +59,8 @@ private:
     QPointer<GroupControl> m_control;
 };
 
-// Closes the on-screen keyboard when a press in its area lands outside every text field, so
+// Closes the on-screen keyboard when a press in its area lands outside every text field (and
+// every key of the app's own that types into one, marked `property bool typingAid: true`), so
 // that a tap beside the field is the way out it looks like. Usage, over the window's content
 // (not over the keyboard): KeyboardCloser { anchors.fill: parent }
 class KeyboardCloser : public WindowPressWatcher
