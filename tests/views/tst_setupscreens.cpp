@@ -1,7 +1,7 @@
 // The sign-in screen and the set-up wizard drawn as the app draws them: the content above the
 // real on-screen keyboard, at 1024x768, 1280x800, 800x1280 and 1024x600. Each step and overlay
 // passes the layout check at every size, with the keyboard up where the screen has a field;
-// screenshots go to <build dir>/screenshots.
+// screenshots go to <build dir>/screenshots/<size>/.
 
 #include "LayoutCheck.h"
 #include "LogInTestSupport.h"
@@ -196,9 +196,9 @@ void TestSetupScreens::signInFits()
         scene.resize(size);
         if (typing)
             QVERIFY(scene.keyboardUp() || scene.type(state));
-        const QString name =
-            QStringLiteral("signin-%1-%2").arg(QString(state).replace(' ', '-'), sizeName(size));
-        QVERIFY(scene.harness().screenshot(name + QStringLiteral(".png")));
+        const QString shot = QStringLiteral("signin-") + QString(state).replace(' ', '-');
+        const QString name = shot + QStringLiteral(" at ") + sizeName(size);
+        QVERIFY(scene.harness().screenshot(shot));
         // The field in use and the button that acts on it stay above the keyboard.
         QStringList above;
         if (typing)
@@ -216,6 +216,8 @@ void TestSetupScreens::wizardFits_data()
     QTest::newRow("first sign-in") << "first";
     QTest::newRow("area step, an area chosen") << "areas";
     QTest::newRow("area search with the keyboard") << "search";
+    QTest::newRow("first sign-in's search with the keyboard") << "first-search";
+    QTest::newRow("project search with the keyboard") << "project-search";
     QTest::newRow("project step of one locked area") << "projects";
     QTest::newRow("reset confirmation") << "reset";
     QTest::newRow("app update screen") << "update";
@@ -227,7 +229,7 @@ void TestSetupScreens::wizardFits()
     Harness h;
     QVERIFY(h.started);
     LogIn &login = *h.login;
-    if (state == "first") {
+    if (state.startsWith("first")) {
         h.startFirstSignIn();
         QVERIFY(h.waitIdle());
         for (const char *area : {"Ward 3", "Clinic"})
@@ -236,8 +238,8 @@ void TestSetupScreens::wizardFits()
         QVERIFY(h.fillStore());
         for (const char *id : {"waiting-1", "waiting-2"})
             SQLiteFunctions::saveToDB(storedResponse(QString::fromLatin1(id)), db);
-        h.startOrdinary(state == "projects" ? std::optional<QList<qint32>>(QList<qint32>{4})
-                                            : std::nullopt);
+        h.startOrdinary(state.startsWith("project") ? std::optional<QList<qint32>>(QList<qint32>{4})
+                                                    : std::nullopt);
     }
     if (state == "areas" || state == "search")
         login.pointList()->tapRow(rowOf(login.pointList(), "Ward 3"));
@@ -250,20 +252,22 @@ void TestSetupScreens::wizardFits()
     QVERIFY(scene.loaded());
     for (const QSize size : sizes) {
         scene.resize(size);
-        if (state == "search")
+        if (state.endsWith("search"))
             QVERIFY(scene.keyboardUp() || scene.type(QStringLiteral("searchField")));
-        const QString name = QStringLiteral("wizard-%1-%2").arg(state, sizeName(size));
-        QVERIFY(scene.harness().screenshot(name + QStringLiteral(".png")));
+        const QString shot = QStringLiteral("wizard-") + state;
+        const QString name = shot + QStringLiteral(" at ") + sizeName(size);
+        QVERIFY(scene.harness().screenshot(shot));
         const QStringList problems = scene.problems();
         QVERIFY2(problems.isEmpty(), qPrintable(name + '\n' + problems.join('\n')));
         // The list of the step keeps room for three rows of the smallest touch size, the
         // keyboard up or not.
-        if (state == "first" || state == "areas" || state == "search") {
-            const qreal rows =
-                shownHeight(scene.item(QStringLiteral("pointList")), scene.keyboard(), size);
-            QVERIFY2(
-                rows >= 3 * 48,
-                qPrintable(QStringLiteral("%1: the area list shows %2 px").arg(name).arg(rows)));
+        if (state != "reset" && state != "update") {
+            const QString list = login.pointListContainer()->isExpanded()
+                                     ? QStringLiteral("pointList")
+                                     : QStringLiteral("projectList");
+            const qreal rows = shownHeight(scene.item(list), scene.keyboard(), size);
+            QVERIFY2(rows >= 3 * 48,
+                     qPrintable(QStringLiteral("%1: the list shows %2 px").arg(name).arg(rows)));
         }
     }
 }
