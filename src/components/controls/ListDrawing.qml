@@ -132,6 +132,14 @@ Item {
                 textFormat: Text.PlainText
             }
 
+            // Two chosen rows in a row stay two rows.
+            Rectangle {
+                visible: drawing.checkMarks && row.selected
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: 1
+                color: Theme.primaryDark
+            }
+
             Rectangle {
                 id: checkBox
                 objectName: drawing.control.name + "Check" + row.index
