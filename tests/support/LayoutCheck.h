@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <QAccessible>
+#include <QColor>
 #include <QList>
 #include <QMetaObject>
 #include <QQuickItem>
@@ -38,6 +40,9 @@
 //   objectName contains "scroll", among its own children or its siblings. A spinning column (a
 //   ListView that keeps its current row in the highlight) needs none: the rows it shows above
 //   and below say that it turns.
+// - Texts are not drawn over each other, and a text does not run onto a tap target it is not
+//   part of (a text wholly on a tappable panel belongs to the panel). What an opaque rectangle
+//   painted between the two hides (a notice's card over the page) is not seen together.
 // - With a keyboard rectangle (scene coordinates; empty when no keyboard is up): a text field
 //   has the focus, and its visible part lies wholly above the keyboard, as do the items named
 //   in aboveKeyboard (the button that acts on the field).
@@ -67,7 +72,7 @@ inline bool inherits(const QObject *object, const char *className)
 inline QString typeName(const QObject *object)
 {
     QString name = QString::fromLatin1(object->metaObject()->className());
-    static const QRegularExpression qmlSuffix(QStringLiteral("_QML(TYPE)?_\\d+$"));
+    static const QRegularExpression qmlSuffix(QStringLiteral("(_QML(TYPE)?_\\d+)+$"));
     name.remove(qmlSuffix);
     if (name.startsWith(QLatin1String("QQuick")))
         name.remove(0, 6);
@@ -191,6 +196,22 @@ struct Walk
     QRectF window;
     QStringList problems;
 
+    // What is drawn where, for the overlap rule: texts by their painted text, tap targets by
+    // their box, both as far as they are shown; group is the outermost tap target holding
+    // the item (itself when it is one), so a button's caption and its press area go together.
+    struct Drawn
+    {
+        const QQuickItem *item;
+        QRectF shown;
+        bool text;
+        const QQuickItem *group;
+        int order; // in paint order
+    };
+    QList<Drawn> drawn;
+    // Opaque rectangles (cards, panels, backdrops) in paint order: what they cover is hidden.
+    QList<Drawn> covers;
+    int painted = 0;
+
     void report(const QQuickItem *item, const QString &what)
     {
         problems.append(describe(item) + QStringLiteral(": ") + what);
@@ -234,16 +255,22 @@ struct Walk
 
     // clip: what the clipping ancestors leave of the scene; cutter: the innermost of them that
     // does not scroll and cuts (null while none does).
-    void visit(QQuickItem *item, const QRectF &clip, const QQuickItem *clipper, bool scrolling)
+    void visit(QQuickItem *item, const QRectF &clip, const QQuickItem *clipper, bool scrolling,
+               const QQuickItem *group, qreal opacity)
     {
         if (!item->isVisible() || item->opacity() <= 0.0 || options.skip.contains(item))
             return;
+        opacity *= item->opacity();
+        const int order = painted++;
         const QRectF box = sceneBox(item);
         const QRectF shown = box.intersected(clip);
-        const bool drawn = !box.isEmpty() && !shown.isEmpty();
+        const bool isDrawn = !box.isEmpty() && !shown.isEmpty();
+        bool target = false;
 
-        if (drawn) {
-            const bool target = isTapTarget(item);
+        if (isDrawn) {
+            target = isTapTarget(item);
+            if (target && !group)
+                group = item;
             if (target || hasContent(item)) {
                 if (!scrolling && clipper && !within(box, clip))
                     report(item, QStringLiteral("is cut by the clip of ") + describe(clipper));
@@ -256,8 +283,17 @@ struct Walk
             if (target && item->isEnabled() && item->property("enabled").toBool() &&
                 (box.width() < minTouch - 0.01 || box.height() < minTouch - 0.01))
                 report(item, QStringLiteral("is a tap target smaller than 48 x 48 px"));
-            if (inherits(item, "QQuickText") && hasContent(item))
+            if (inherits(item, "QQuickText") && hasContent(item)) {
                 checkText(item, item->size());
+                const QRectF text = item->mapRectToScene(item->boundingRect()).intersected(clip);
+                if (!text.isEmpty())
+                    drawn.append({item, text, true, group, order});
+            } else if (target && item->isEnabled()) {
+                drawn.append({item, shown, false, group, order});
+            }
+            if (inherits(item, "QQuickRectangle") && opacity >= 1.0 &&
+                item->property("color").value<QColor>().alpha() == 255)
+                covers.append({item, shown, false, nullptr, order});
             if (inherits(item, "QQuickFlickable"))
                 checkFlickable(item);
         } else if (box.isEmpty() && item->clip()) {
@@ -274,8 +310,61 @@ struct Walk
             childClipper = item;
             childScrolling = isScroller(item);
         }
-        for (QQuickItem *child : item->childItems())
-            visit(child, childClip, childClipper, childScrolling);
+        // Children are painted by z, then in the order they were made.
+        QList<QQuickItem *> children = item->childItems();
+        std::stable_sort(children.begin(), children.end(),
+                         [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+        for (QQuickItem *child : children)
+            visit(child, childClip, childClipper, childScrolling, group, opacity);
+    }
+
+    // Whether an opaque rectangle painted after `under` (and not holding it) and before `over`
+    // (or holding it) hides all of `area`: then the two are not seen together there.
+    bool hidden(const Drawn &under, const Drawn &over, const QRectF &area) const
+    {
+        for (const Drawn &cover : covers)
+            if (cover.order > under.order && cover.order <= over.order &&
+                !isAncestor(cover.item, under.item) && cover.shown.contains(area))
+                return true;
+        return false;
+    }
+
+    static bool isAncestor(const QQuickItem *ancestor, const QQuickItem *item)
+    {
+        for (const QQuickItem *up = item->parentItem(); up; up = up->parentItem())
+            if (up == ancestor)
+                return true;
+        return false;
+    }
+
+    // Texts drawn over each other, and texts running onto a tap target they do not belong to
+    // (a text wholly on a tappable panel is the panel's).
+    void checkOverlaps()
+    {
+        const auto overlap = [](const QRectF &a, const QRectF &b) {
+            const QRectF both = a.intersected(b);
+            return both.width() > tolerance && both.height() > tolerance;
+        };
+        for (qsizetype k = 0; k < drawn.size(); ++k) {
+            const Drawn &text = drawn.at(k);
+            if (!text.text)
+                continue;
+            for (qsizetype j = 0; j < drawn.size(); ++j) {
+                const Drawn &other = drawn.at(j);
+                if (j == k || (other.text && j < k) || !overlap(text.shown, other.shown) ||
+                    isAncestor(text.item, other.item) || isAncestor(other.item, text.item))
+                    continue;
+                const QRectF area = text.shown.intersected(other.shown);
+                if (text.order < other.order ? hidden(text, other, area)
+                                             : hidden(other, text, area))
+                    continue;
+                if (other.text)
+                    report(text.item, QStringLiteral("is drawn over ") + describe(other.item));
+                else if (other.group != text.group && !within(text.shown, other.shown))
+                    report(text.item,
+                           QStringLiteral("runs onto the tap target ") + describe(other.item));
+            }
+        }
     }
 
     void checkKeyboard(QQuickWindow &window)
@@ -322,7 +411,8 @@ inline QStringList problems(QQuickWindow &window, const Options &options = {})
     detail::Walk walk{options, QRectF(QPointF(0, 0), QSizeF(window.size())), {}};
     // The window cuts nothing off: what lies past its edges is drawn where no one sees it.
     const QRectF everywhere(-1e9, -1e9, 2e9, 2e9);
-    walk.visit(window.contentItem(), everywhere, nullptr, false);
+    walk.visit(window.contentItem(), everywhere, nullptr, false, nullptr, 1.0);
+    walk.checkOverlaps();
     walk.checkKeyboard(window);
     return walk.problems;
 }

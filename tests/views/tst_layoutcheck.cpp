@@ -120,6 +120,32 @@ void TestLayoutCheck::findsWhatIsWrong_data()
                         interactive: false
                         Rectangle { width: 300; height: 600 } })")
         << QStringList{"Flickable*: hides part of its content and does not scroll"};
+    QTest::newRow("two headings stacked")
+        << scene(R"(Text { objectName: "areaHeading"; text: "Choose your area." }
+                    Text { objectName: "projectHeading"; y: 4; text: "Choose your project:" })")
+        << QStringList{"Text 'areaHeading'*: is drawn over Text 'projectHeading'*"};
+    QTest::newRow("a question running onto its first answer")
+        << scene(R"(Text { objectName: "question"; width: 200; wrapMode: Text.WordWrap
+                        font.pixelSize: 20; text: ")" +
+                 longText + R"(" }
+                    MouseArea { objectName: "bOne"; y: 60; width: 300; height: 56 })")
+        << QStringList{"Text 'question'*: runs onto the tap target MouseArea 'bOne'*"};
+    QTest::newRow("captions on their buttons and on a tappable panel")
+        << scene(R"(MouseArea { objectName: "panel"; anchors.fill: parent
+                        Text { x: 20; y: 20; text: "Tap anywhere to start" } }
+                    Item { objectName: "next"; x: 100; y: 200; width: 200; height: 56
+                        Accessible.role: Accessible.Button; Accessible.onPressAction: {}
+                        Text { anchors.centerIn: parent; text: "Next" }
+                        MouseArea { anchors.fill: parent } })")
+        << QStringList();
+    QTest::newRow("a notice's card over the page")
+        << scene(R"(Text { text: "Which ward were you on?" }
+                    MouseArea { width: 300; height: 56; y: 30 }
+                    Rectangle { anchors.fill: parent; color: "#66000000"; z: 5
+                        Rectangle { anchors.centerIn: parent; width: 300; height: 120
+                            Text { anchors.centerIn: parent; text: "Are you still there?" } } }
+                    Text { z: 2; text: "Ward"; anchors.centerIn: parent })")
+        << QStringList{};
     QTest::newRow("a small mouse area")
         << scene(R"(MouseArea { objectName: "close"; width: 40; height: 60 })")
         << QStringList{"MouseArea 'close' at 0,0 40x60: is a tap target smaller than 48 x 48 px"};
