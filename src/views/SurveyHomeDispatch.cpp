@@ -18,14 +18,6 @@ namespace {
 
 using Keywords = QList<QString>;
 
-std::function<bool(const QString &)> oneOf(Keywords keywords, bool orContainingFft = false)
-{
-    return [keywords = std::move(keywords), orContainingFft](const QString &keyword) {
-        return keywords.contains(keyword) ||
-               (orContainingFft && keyword.contains(QLatin1String("fft")));
-    };
-}
-
 // A name the widget does not declare is logged by the widget, never set as a dynamic property.
 void set(QuestionWidget *widget, const QByteArray &name, const QVariant &value)
 {
@@ -260,51 +252,47 @@ const QList<Row> &table()
     static const QList<Row> rows = {
         {SingleChoiceRow,
          QStringLiteral("MultiChoiceOne"),
-         oneOf({"multipleChoice", "Multiple Choice", "mc", "fft", "multipleChoiceService"}, true),
+         {"multipleChoice", "Multiple Choice", "mc", "fft", "multipleChoiceService"},
          fillSingleChoice,
-         {}},
+         {},
+         true},
         {MultiChoiceRow,
          QStringLiteral("MultiChoiceMulti"),
-         oneOf({"multipleChoiceMulti", "mcm"}),
+         {"multipleChoiceMulti", "mcm"},
          fillMultiChoice,
          {}},
         {FreeTextRow,
          QStringLiteral("FreeText"),
-         oneOf({"freeText", "ft", "Free text", "freeTextNHS", "identifier", "n", "registerMobile",
-                "registerEmail", "registerHouseNumber", "registerPostCode"}),
+         {"freeText", "ft", "Free text", "freeTextNHS", "identifier", "n", "registerMobile",
+          "registerEmail", "registerHouseNumber", "registerPostCode"},
          fillFreeText,
          {}},
         {FreeTextScoreRow,
          QStringLiteral("FreeTextScore"),
-         oneOf({"freeTextScore"}),
+         {"freeTextScore"},
          fillFreeTextScore,
          {}},
         {FreeTextConfirmRow,
          QStringLiteral("FreeTextConfirm"),
-         oneOf({"freeTextConfirm", "ftc"}),
+         {"freeTextConfirm", "ftc"},
          fillFreeTextConfirm,
          {}},
-        {ElevenPointRow, QStringLiteral("ElevenPointScale"), oneOf({"elevenPoint"}), fillScale, {}},
-        {SliderRow, QStringLiteral("Slider"), oneOf({"slider"}), fillSlider, {}},
+        {ElevenPointRow, QStringLiteral("ElevenPointScale"), {"elevenPoint"}, fillScale, {}},
+        {SliderRow, QStringLiteral("Slider"), {"slider"}, fillSlider, {}},
         {ListOneRow,
          QStringLiteral("ListQuestionOne"),
-         oneOf({"dropDownList", "dropDownListService"}),
+         {"dropDownList", "dropDownListService"},
          fillListOne,
          {}},
         {ListMultiRow,
          QStringLiteral("ListQuestionMulti"),
-         oneOf({"dropDownListMulti"}),
+         {"dropDownListMulti"},
          fillListMulti,
          {}},
-        {InformationRow,
-         QStringLiteral("InformationPage"),
-         oneOf({"information"}),
-         fillInformation,
-         {}},
-        {PictureRow, QStringLiteral("PictureQuestion"), oneOf({"picture"}), fillPicture,
-         placedPicture},
-        {DateTimeRow, QStringLiteral("DateTime"), oneOf({"d", "t", "dt"}), fillDateTime, {}},
-        {UnsupportedRow, QString(), [](const QString &) { return true; }, {}, {}},
+        {InformationRow, QStringLiteral("InformationPage"), {"information"}, fillInformation, {}},
+        {PictureRow, QStringLiteral("PictureQuestion"), {"picture"}, fillPicture, placedPicture},
+        {DateTimeRow, QStringLiteral("DateTime"), {"d", "t", "dt"}, fillDateTime, {}},
+        {UnsupportedRow, QString(), {}, {}, {}},
     };
     return rows;
 }

@@ -29,11 +29,20 @@ struct Row
 {
     int number;          // 1 .. 13, as the rows are known in the team
     QString widgetClass; // empty for the unsupported-question notice
-    std::function<bool(const QString &keyword)> matches;
+    // The type keywords shown with this row (the unsupported row takes every keyword).
+    QList<QString> keywords;
     // Sets the widget's inputs by their property names before its set-up runs.
     std::function<void(QuestionWidget *widget, const QuestionContext &context)> fill;
     // The placement step, run after the inputs and before the widget's set-up (may be empty).
     std::function<void(QuestionWidget *widget)> placed;
+    // Also every keyword containing "fft" (the single-choice row).
+    bool orContainingFft = false;
+
+    bool matches(const QString &keyword) const
+    {
+        return widgetClass.isEmpty() || keywords.contains(keyword) ||
+               (orContainingFft && keyword.contains(QLatin1String("fft")));
+    }
 };
 
 enum RowNumber
