@@ -52,11 +52,43 @@ Flickable {
             model: area.buttons
 
             ButtonDrawing {
+                id: button
                 required property ButtonControl modelData
                 control: modelData
                 width: area.columnWidth
-                height: area.buttonHeight
+                // Never so low that the caption, at the smallest answer text, has to be cut.
+                height: Math.max(area.buttonHeight, captionNeeds.implicitHeight + 12)
+
+                // The caption as the answer face wraps it at its smallest size (the face's
+                // margins, and the rating icon's room when it has one).
+                Text {
+                    id: captionNeeds
+                    visible: false
+                    width: area.columnWidth - 36
+                           - (Skins.ratingIcon(button.modelData.iconCode) !== "" ? 60 : 0)
+                    text: button.modelData.text
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 3
+                    textFormat: Text.PlainText
+                    font.family: Fonts.RobotoRegular
+                    font.pixelSize: Theme.minAnswerText
+                }
             }
         }
+    }
+
+    // Shows that more answers lie below (or above) while the column scrolls.
+    Rectangle {
+        objectName: "answerScrollIndicator"
+        visible: area.interactive
+        parent: area
+        x: area.width - width - 4
+        y: area.visibleArea.yPosition * area.height
+        width: 8
+        height: Math.max(24, area.visibleArea.heightRatio * area.height)
+        radius: 4
+        color: Theme.scrollIndicator
+        opacity: 0.85
+        z: 2
     }
 }

@@ -118,9 +118,13 @@ Item {
         anchors.fill: parent
         widget: view.widget
         question: view.widget.questionLabel
+        // The spinner sits right under the question, the two centred together.
+        contentNeeds: dateContent.height
 
         Column {
-            anchors.centerIn: parent
+            id: dateContent
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: Math.max(0, (parent.height - height) / 2)
             spacing: Theme.spacing * frame.unit
 
             Row {

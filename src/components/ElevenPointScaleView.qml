@@ -17,10 +17,13 @@ Item {
         anchors.fill: parent
         widget: view.widget
         question: view.widget.questionLabel
+        // The scale sits right under the question, the two centred together.
+        contentNeeds: scale.height
 
         Column {
             id: scale
-            anchors.centerIn: parent
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: Math.max(0, (parent.height - height) / 2)
             width: Math.min(parent.width - 60 * frame.unit, 960 * frame.wideUnit)
             spacing: Theme.spacingLarge * frame.unit
 

@@ -1,14 +1,14 @@
 import QtQuick
 import Pollen
 
-// The information page: from the top, the heading, the block of text (shrunk to fit when long),
-// a row with Back and Next, and free space below, inside the bordered box `container`.
-// Draws only; the taps go to the page's buttons.
+// The information page: the heading, the block of text (shrunk to fit when long) and a row
+// with Back and Next, kept together and centred in the bordered box `container`, at the
+// theme's scale for the space. Draws only; the taps go to the page's buttons.
 Item {
     id: view
 
     required property InformationPage widget
-    readonly property real unit: Math.max(0.5, Math.min(width / 1000, height / 640))
+    readonly property real unit: Theme.scaleFor(width, height, 640)
 
     objectName: "informationPageView"
 
@@ -24,15 +24,16 @@ Item {
 
         Column {
             id: page
-            anchors.top: parent.top
+            readonly property real margin: 32 * view.unit
+            y: Math.max(margin, (box.height - height) / 2)
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.topMargin: 32 * view.unit
             anchors.leftMargin: 48 * view.unit
             anchors.rightMargin: 48 * view.unit
-            spacing: Theme.spacingLarge * view.unit
+            spacing: Theme.gap(Theme.spacingLarge, view.unit)
 
             LabelDrawing {
+                id: heading
                 control: view.widget.heading
                 width: page.width
                 pixelSize: Math.round(Theme.fontTitle * view.unit)
@@ -41,29 +42,34 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
             }
 
+            // As tall as its text, up to the room the heading and the buttons leave.
             ResizableLabelView {
+                id: detail
                 control: view.widget.detail
                 width: page.width
-                height: Math.max(96, box.height * 0.5)
+                height: Math.max(1, Math.min(detail.label.implicitHeight,
+                                             box.height - 2 * page.margin - heading.height
+                                             - buttons.height - 2 * page.spacing))
                 pixelSize: Math.max(Theme.fontBody, Math.round(Theme.fontLarge * view.unit))
                 bold: false
             }
 
             Item {
+                id: buttons
                 width: page.width
-                height: Math.max(Theme.minTouch, 64 * view.unit)
+                height: Theme.target(64, view.unit)
 
                 ButtonDrawing {
                     control: view.widget.back
                     anchors.left: parent.left
-                    width: Math.max(140, 190 * view.unit)
+                    width: Theme.px(190, view.unit, 140)
                     height: parent.height
                 }
 
                 ButtonDrawing {
                     control: view.widget.next
                     anchors.right: parent.right
-                    width: Math.max(140, 190 * view.unit)
+                    width: Theme.px(190, view.unit, 140)
                     height: parent.height
                 }
             }

@@ -15,6 +15,8 @@ Item {
         anchors.fill: parent
         widget: body.widget
         question: body.widget.q
+        // A short list sits right under the question, the two centred together.
+        contentNeeds: rows.view.contentHeight + 4
 
         ListDrawing {
             id: rows
@@ -22,8 +24,7 @@ Item {
             // As tall as its rows, up to the space between the question and the buttons.
             anchors.top: parent.top
             anchors.horizontalCenter: parent.horizontalCenter
-            height: Math.min(parent.height - Theme.spacing * frame.unit,
-                             rows.view.contentHeight + 4)
+            height: Math.min(parent.height, rows.view.contentHeight + 4)
             width: Math.min(parent.width - 80 * frame.unit, 760 * frame.wideUnit)
             pixelSize: Math.max(Theme.fontBody, Math.round(Theme.fontLarge * frame.unit))
             rowHeight: Math.max(Theme.minTouch, Math.round(60 * frame.unit))

@@ -66,13 +66,16 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: Theme.spacingSmall
-        height: Math.max(Theme.minTouch * 0.75, implicitHeight)
+        // As many lines as the caption needs, up to most of the tile (the picture gives way),
+        // then smaller text down to the smallest answer size before anything is cut.
+        height: Math.max(Theme.minTouch * 0.75, Math.min(implicitHeight, tile.height * 0.6))
         text: tile.control.label
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.WordWrap
-        maximumLineCount: 2
+        fontSizeMode: Text.Fit
+        minimumPixelSize: Theme.minAnswerText
         elide: Text.ElideRight
         font.family: Fonts.RobotoBold
         font.pixelSize: tile.pixelSize

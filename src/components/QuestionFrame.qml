@@ -49,27 +49,35 @@ Item {
             anchors.topMargin: 22 * frame.unit
             anchors.bottomMargin: frame.gap
 
-            readonly property real freeHeight: height - questionLabel.height - frame.gap
+            // The question as drawn: a long one may run up to 20 px past its box before it
+            // shrinks, and the content must start below that.
+            readonly property real questionHeight: Math.max(questionLabel.height,
+                questionLabel.label.height * questionLabel.label.scale)
+            readonly property real freeHeight: height - questionHeight - frame.gap
             readonly property real contentHeight: frame.contentNeeds > 0
                 ? Math.min(freeHeight, frame.contentNeeds) : freeHeight
 
             ResizableLabelView {
                 id: questionLabel
                 control: frame.question
-                y: Math.max(0, (body.height - height - frame.gap - body.contentHeight) / 2)
+                y: Math.max(0, (body.height - body.questionHeight - frame.gap
+                                - body.contentHeight) / 2)
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.leftMargin: 40 * frame.unit
                 anchors.rightMargin: 40 * frame.unit
-                height: Math.max(Theme.minTouch + 8, Math.min(box.height * 0.13, 140 * frame.unit))
+                // Room for a few lines; a short question takes less, down to a finger's height.
+                height: Math.max(Theme.minTouch,
+                                 Math.min(Math.max(Theme.minTouch + 8,
+                                                   Math.min(box.height * 0.13, 140 * frame.unit)),
+                                          label.implicitHeight))
                 pixelSize: Math.max(Theme.fontHeading, Math.round(Theme.fontTitle * frame.unit))
             }
 
             // The widget's content: below the question, above the foot buttons.
             Item {
                 id: contentArea
-                anchors.top: questionLabel.bottom
-                anchors.topMargin: frame.gap
+                y: questionLabel.y + body.questionHeight + frame.gap
                 anchors.left: parent.left
                 anchors.right: parent.right
                 height: body.contentHeight

@@ -18,10 +18,13 @@ Item {
         anchors.fill: parent
         widget: view.widget
         question: view.widget.questionLabel
+        // The value and the slider sit right under the question, centred together with it.
+        contentNeeds: content.height
 
         Column {
             id: content
-            anchors.centerIn: parent
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: Math.max(0, (parent.height - height) / 2)
             width: Math.min(parent.width - 80 * frame.unit, 860 * frame.wideUnit)
             spacing: Theme.spacingLarge * frame.unit
 

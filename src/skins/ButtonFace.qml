@@ -36,8 +36,9 @@ Item {
         id: labelDisplay
         objectName: "labelDisplay"
         anchors.fill: parent
-        anchors.leftMargin: 18 + face.leftIndent
-        anchors.rightMargin: 18
+        // Narrow buttons (a scale's numbers) keep their room for the caption.
+        anchors.leftMargin: Math.min(18, face.width * 0.1) + face.leftIndent
+        anchors.rightMargin: Math.min(18, face.width * 0.1)
         anchors.topMargin: 4
         anchors.bottomMargin: 4
         text: face.control.text

@@ -86,9 +86,11 @@ Item {
                 Accessible.name: view.screen.surveyTitle.text
                 framed: true
                 width: parent.width
-                height: 150 * view.unit
+                // Grows to a long title's third line.
+                height: Math.max(150 * view.unit, title.implicitHeight + 40 * view.unit)
 
                 LabelDrawing {
+                    id: title
                     control: view.screen.surveyTitle
                     anchors.fill: parent
                     anchors.margins: 20 * view.unit
@@ -96,7 +98,7 @@ Item {
                     bold: true
                     color: view.screen.titleColour
                     horizontalAlignment: Text.AlignHCenter
-                    maximumLineCount: 2
+                    maximumLineCount: 3
                     elide: Text.ElideRight
                 }
             }
@@ -107,6 +109,9 @@ Item {
                 width: titleBox.width - 40 * view.unit
                 height: Math.min(150 * view.unit, Math.max(implicitHeight, Theme.minTouch))
                 pixelSize: Theme.text(26, view.unit)
+                // A long welcome takes smaller text, never below the answer size, to fit.
+                label.fontSizeMode: Text.Fit
+                label.minimumPixelSize: Theme.minAnswerText
                 color: Theme.inkMuted
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignTop
@@ -305,7 +310,8 @@ Item {
             x: view.screen.screenTextX * view.width / 1024
             y: view.screen.screenTextY * view.height / 768
             width: 500 * view.width / 1024
-            height: 80 * view.unit
+            // As many lines as the text takes at this width (three in portrait).
+            height: Math.max(80 * view.unit, implicitHeight)
             pixelSize: Math.round(40 * view.unit)
             bold: true
             color: Theme.inkOnPrimary
