@@ -192,6 +192,8 @@ inline bool showsScrollIndicator(const QQuickItem *flickable)
 
 struct Walk
 {
+    Walk(const Options &options, QSizeF window) : options(options), window(QPointF(0, 0), window) {}
+
     const Options &options;
     QRectF window;
     QStringList problems;
@@ -408,7 +410,7 @@ struct Walk
 // Every fault found in the window as it is laid out now; empty when there is none.
 inline QStringList problems(QQuickWindow &window, const Options &options = {})
 {
-    detail::Walk walk{options, QRectF(QPointF(0, 0), QSizeF(window.size())), {}};
+    detail::Walk walk(options, QSizeF(window.size()));
     // The window cuts nothing off: what lies past its edges is drawn where no one sees it.
     const QRectF everywhere(-1e9, -1e9, 2e9, 2e9);
     walk.visit(window.contentItem(), everywhere, nullptr, false, nullptr, 1.0);
