@@ -2,7 +2,7 @@
 // tablet, a small kiosk), with short texts and with long ones, put through the layout check:
 // nothing outside the window or cut, no text elided or overflowing, every target a finger's
 // size, every long list scrolling visibly. Each question type of the dispatch table is shown, so
-// a type added there is checked here too. Screenshots: <build dir>/screenshots/fit-*.png.
+// a type added there is checked here too. Screenshots: <build dir>/screenshots/<size>/fit-*.png.
 #include "components/controls/ButtonControl.h"
 #include "components/QuestionWidget.h"
 #include "LayoutCheck.h"
@@ -245,16 +245,17 @@ void TestScreenSizes::check(const QString &screen, bool screenshot,
     for (const QString &problem : found)
         m_problems.append(screen + QStringLiteral(": ") + problem);
     if (screenshot || !found.isEmpty()) {
-        // fit-<screen>-<size>-<short or long>.png
-        const QString file = QStringLiteral("fit-%1-%2.png")
-                                 .arg(screen, QString::fromLatin1(QTest::currentDataTag()))
-                                 .replace(QLatin1Char(' '), QLatin1Char('-'));
+        // <size>/fit-<screen>-<short or long>.png; the data tag is "<size> <short or long>".
+        const QString path = ViewHarness::screenshotPath(
+            m_view->window().size(),
+            QStringLiteral("fit-%1-%2")
+                .arg(screen, QString::fromLatin1(QTest::currentDataTag()).section(' ', 1))
+                .replace(QLatin1Char(' '), QLatin1Char('_')));
         // Written beside the test, which goes on: no alpha and fast compression, as the files
         // are for looking at, and there are many.
-        m_saving.push_back(
-            std::async(std::launch::async, [frame, path = ViewHarness::screenshotPath(file)] {
-                return frame.convertToFormat(QImage::Format_RGB888).save(path, "PNG", 80);
-            }));
+        m_saving.push_back(std::async(std::launch::async, [frame, path] {
+            return frame.convertToFormat(QImage::Format_RGB888).save(path, "PNG", 80);
+        }));
     }
 }
 
