@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Window
@@ -119,58 +117,14 @@ Item {
 
     // The on-screen keyboard's first page has no "@": while the e-mail address is typed, a row
     // of the app's own keys offers it, with ".", just above the keyboard.
-    Rectangle {
+    TypingKeys {
         id: emailKeys
         objectName: "emailKeys"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: keyRow.height + Theme.minGap
-        visible: emailBox.editor !== null && emailBox.editor.activeFocus && Keyboard.open
-        color: Theme.panel
-
-        Row {
-            id: keyRow
-            anchors.centerIn: parent
-            spacing: Theme.minGap
-
-            Repeater {
-                model: ["@", "."]
-
-                Rectangle {
-                    id: key
-                    required property string modelData
-                    readonly property string character: modelData
-                    // Pressing it types into the field: the keyboard stays up.
-                    readonly property bool typingAid: true
-                    objectName: "emailKey" + (character === "@" ? "At" : "Dot")
-                    width: Theme.target(96, view.unit)
-                    height: Theme.target(56, view.unit)
-                    radius: 8
-                    color: press.pressed ? Theme.panel : Theme.surface
-                    border.width: 2
-                    border.color: Theme.fieldFrame
-
-                    Accessible.role: Accessible.Button
-                    Accessible.name: character
-                    Accessible.onPressAction: emailBox.insertText(key.character)
-
-                    Text {
-                        anchors.centerIn: parent
-                        text: key.character
-                        color: Theme.ink
-                        font.family: Fonts.RobotoBold
-                        font.bold: true
-                        font.pixelSize: Theme.text(26, view.unit)
-                        textFormat: Text.PlainText
-                    }
-
-                    MouseArea {
-                        id: press
-                        anchors.fill: parent
-                        onClicked: emailBox.insertText(key.character)
-                    }
-                }
-            }
-        }
+        height: implicitHeight
+        target: emailBox
+        characters: ["@", "."]
+        scale: view.unit
     }
 
     // While the keyboard leaves too little room for the card, it scrolls, and says so.

@@ -310,8 +310,8 @@ void TestSetupScreens::emailKeyboardOffersAtAndDot()
     for (const char c : QByteArray("staff"))
         QTest::keyClick(&scene.harness().window(), c);
     // The app's keys type where the cursor is, and the keyboard stays up for the rest.
-    QVERIFY(scene.harness().tap(scene.item(QStringLiteral("emailKeyAt"))));
-    QVERIFY(scene.harness().tap(scene.item(QStringLiteral("emailKeyDot"))));
+    QVERIFY(scene.harness().tap(scene.item(QStringLiteral("emailKeysKey0"))));
+    QVERIFY(scene.harness().tap(scene.item(QStringLiteral("emailKeysKey1"))));
     QCOMPARE(screen.email()->text(), QStringLiteral("staff@."));
     QVERIFY(scene.keyboardUp());
     QVERIFY(scene.item(QStringLiteral("emailField"))->hasActiveFocus());
