@@ -42,12 +42,15 @@ void LogIn::loadPoints()
     offerAreaChoiceIfNeeded();
 }
 
-// The area step's title, and the opening line under it: a line the project step left there
-// would stack a second step's heading under this one.
+// The area step's title. The project step's line under it would stack a second step's heading
+// under this one: it gives way to the opening line (a collector id shown after it stays).
 void LogIn::showAreaStepHeading()
 {
     m_orgTitle->setText(tr(qUtf8Printable(WizardTexts::chooseArea)));
-    m_intro->setText(tr(qUtf8Printable(WizardTexts::opening)));
+    const QString projectLine = tr(qUtf8Printable(WizardTexts::chooseProjectIntro));
+    const QString intro = m_intro->text();
+    if (intro.startsWith(projectLine))
+        m_intro->setText(tr(qUtf8Printable(WizardTexts::opening)) + intro.mid(projectLine.size()));
 }
 
 void LogIn::showPoints()

@@ -33,6 +33,7 @@ private slots:
     void listsInDictionaryOrder();
     void stepHeadings_data();
     void stepHeadings();
+    void collectorIdStaysOnTheAreaStep();
     void areasChosenSurviveTheSearch();
     void projectsOfAnArea_data();
     void projectsOfAnArea();
@@ -408,6 +409,23 @@ void TestLogIn::stepHeadings()
     QCOMPARE(login.pointListContainer()->isExpanded(), areaStep);
     QCOMPARE(login.orgTitle()->text(), title);
     QCOMPARE(login.intro()->text(), intro);
+}
+
+void TestLogIn::collectorIdStaysOnTheAreaStep()
+{
+    // Five taps show the collector id after the line under the title; a synchronisation that
+    // brings the area step back keeps it there.
+    Harness h;
+    QVERIFY(h.started);
+    QVERIFY(h.fillStore());
+    h.startOrdinary(QList<qint32>{2, 3});
+    for (int i = 0; i < 5; ++i)
+        h.login->header()->tap();
+    h.login->sync_handler();
+    QVERIFY(h.waitIdle());
+    QVERIFY(h.login->pointListContainer()->isExpanded());
+    QCOMPARE(h.login->intro()->text(),
+             QStringLiteral("Set this device up for your survey.  ID: 42"));
 }
 
 void TestLogIn::areasChosenSurviveTheSearch()
