@@ -10,11 +10,13 @@
 #include "components/MultiChoiceOne.h"
 #include "components/PictureQuestion.h"
 #include "components/QuestionWidgets.h"
+#include "LayoutCheck.h"
 #include "ProjectFixture.h"
 #include "services/NetworkAccess.h"
 #include "TempStorage.h"
 #include "ViewHarness.h"
 #include "views/SurveyHome.h"
+#include "views/SurveyHomeDispatch.h"
 
 #include <memory>
 #include <QDir>
@@ -100,6 +102,8 @@ private slots:
     void surveyScreenTypesAndComesBack();
     void typedBoxAboveTheKeyboardAtEverySize_data();
     void typedBoxAboveTheKeyboardAtEverySize();
+    void everyTypingQuestionFitsAboveTheKeyboard_data();
+    void everyTypingQuestionFitsAboveTheKeyboard();
 
 private:
     bool show(QObject *widget, const QString &widgetClass, QSize size = QSize(1024, 768));
@@ -490,6 +494,63 @@ void TestTextPictureDateViews::typedBoxAboveTheKeyboardAtEverySize()
     // A box without a prompt is known to assistive technology by the question it answers.
     QCOMPARE(box->property("accessibleName").toString(), widget->qText());
     screenshot(QStringLiteral("question-freetextconfirm-typing"));
+}
+
+void TestTextPictureDateViews::everyTypingQuestionFitsAboveTheKeyboard_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("keyword");
+    // Every type of the dispatch table whose widget is typed into, by its first keyword.
+    QStringList keywords;
+    for (const SurveyHomeDispatch::Row &row : SurveyHomeDispatch::table()) {
+        std::unique_ptr<QuestionWidget> widget(
+            row.widgetClass.isEmpty() ? nullptr
+                                      : QuestionWidgets::create(row.widgetClass, nullptr));
+        if (widget && widget->typingBox())
+            keywords.append(row.keywords.first());
+    }
+    for (const QSize size :
+         {QSize(1024, 768), QSize(1280, 800), QSize(800, 1280), QSize(1024, 600)})
+        for (const QString &keyword : keywords)
+            QTest::newRow(qPrintable(
+                QStringLiteral("%1 %2x%3").arg(keyword).arg(size.width()).arg(size.height())))
+                << size << keyword;
+}
+
+void TestTextPictureDateViews::everyTypingQuestionFitsAboveTheKeyboard()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, keyword);
+    const SurveyHomeDispatch::Row &row = SurveyHomeDispatch::rowFor(keyword);
+    QuestionWidget *widget = QuestionWidgets::create(row.widgetClass, nullptr);
+    SurveyHomeDispatch::QuestionContext context;
+    context.question = Question(100, 7, keyword,
+                                QStringLiteral("Is there anything we could have done better "
+                                               "during your visit today? Please tell us in as "
+                                               "much detail as you like."),
+                                1, QString(), false);
+    context.options = {Answer(1001, 100, QStringLiteral("Comment"), QString(), 0, QString())};
+    row.fill(widget, context);
+    if (row.placed)
+        row.placed(widget);
+    widget->setUp();
+    QVERIFY(show(widget, row.widgetClass, size));
+    // A fresh showing takes the focus and opens the keyboard.
+    QTRY_VERIFY(keyboardOpen());
+    typeText(QStringLiteral("Signs to the lifts"));
+    QTest::qWait(50); // let the keyboard finish sliding
+    QQuickItem *panel = item(QStringLiteral("inputPanel"));
+    const QRectF keyboard = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+    // Nothing the page shows lies under the keyboard, and the button that takes the typed
+    // answer, where one shows while typing (Done, or Next), is in sight with the box.
+    QStringList acting;
+    for (const char *name : {"done", "next"})
+        if (QQuickItem *button = item(QString::fromLatin1(name));
+            button && button->isVisible() && acting.isEmpty())
+            acting.append(QString::fromLatin1(name));
+    const QStringList problems = LayoutCheck::problems(*m_window, {keyboard, acting, {panel}});
+    QVERIFY(m_view->screenshot(QStringLiteral("typing-") + keyword));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 }
 
 int main(int argc, char *argv[])

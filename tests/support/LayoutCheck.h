@@ -43,9 +43,11 @@
 // - Texts are not drawn over each other, and a text does not run onto a tap target it is not
 //   part of (a text wholly on a tappable panel belongs to the panel). What an opaque rectangle
 //   painted between the two hides (a notice's card over the page) is not seen together.
-// - With a keyboard rectangle (scene coordinates; empty when no keyboard is up): a text field
-//   has the focus, and its visible part lies wholly above the keyboard, as do the items named
-//   in aboveKeyboard (the button that acts on the field).
+// - With a keyboard rectangle (scene coordinates; empty when no keyboard is up): no content
+//   lies under it (a tap target taller than half the window is a backdrop, which may); a text
+//   field has the focus, and its visible part lies wholly above the keyboard, as do the items
+//   named in aboveKeyboard (the button that acts on the field). Pass the keyboard's own item in
+//   skip.
 namespace LayoutCheck {
 
 struct Options
@@ -219,6 +221,16 @@ struct Walk
         problems.append(describe(item) + QStringLiteral(": ") + what);
     }
 
+    // A tap target the size of a page (a press beside the fields closes the keyboard) is a
+    // backdrop: the keyboard may cover its lower part.
+    bool isBackdrop(const QRectF &box) const { return box.height() > window.height() / 2; }
+
+    bool underKeyboard(const QRectF &shown) const
+    {
+        const QRectF hidden = shown.intersected(options.keyboard);
+        return hidden.width() > tolerance && hidden.height() > tolerance;
+    }
+
     void checkText(const QQuickItem *text, const QSizeF &size)
     {
         if (text->property("truncated").toBool()) {
@@ -280,6 +292,9 @@ struct Walk
                     report(item, QStringLiteral("lies outside the %1x%2 window")
                                      .arg(qRound(window.width()))
                                      .arg(qRound(window.height())));
+                else if (underKeyboard(shown) && !(target && isBackdrop(box)))
+                    report(item, QStringLiteral("lies under the keyboard (top %1)")
+                                     .arg(qRound(options.keyboard.top())));
             }
             // A MouseArea's own `enabled` switches its presses off without disabling the item.
             if (target && item->isEnabled() && item->property("enabled").toBool() &&

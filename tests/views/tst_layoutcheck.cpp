@@ -189,16 +189,25 @@ void TestLayoutCheck::focusedFieldAndKeyboard_data()
     QTest::addColumn<int>("fieldY");
     QTest::addColumn<bool>("focused");
     QTest::addColumn<QRectF>("keyboard");
-    QTest::addColumn<QString>("expected");
+    // The start of each message expected.
+    QTest::addColumn<QStringList>("expected");
 
     const QRectF keyboard(0, 180, 400, 120);
-    QTest::newRow("no keyboard") << 150 << true << QRectF() << QString();
-    QTest::newRow("field above the keyboard, Sign in too") << 60 << true << keyboard << QString();
+    QTest::newRow("no keyboard") << 150 << true << QRectF() << QStringList();
+    QTest::newRow("field above the keyboard, Sign in too")
+        << 60 << true << keyboard << QStringList();
     QTest::newRow("field under the keyboard")
         << 150 << true << keyboard
-        << "TextInput 'email' at 0,150 300x56: has the focus but is not wholly above the keyboard";
+        << QStringList{"TextInput 'email' at 0,150 300x56: lies under the keyboard (top 180)",
+                       "TextInput 'email' at 0,150 300x56: has the focus but is not wholly above "
+                       "the keyboard"};
+    QTest::newRow("the button under the keyboard")
+        << 20 << true << QRectF(0, 100, 400, 200)
+        << QStringList{"MouseArea 'signIn' at 310,60 80x56: lies under the keyboard (top 100)",
+                       "MouseArea 'signIn' at 310,60 80x56: is not wholly above the keyboard"};
     QTest::newRow("keyboard up, nothing focused")
-        << 60 << false << keyboard << "The keyboard is up but no text field has the focus";
+        << 60 << false << keyboard
+        << QStringList{"The keyboard is up but no text field has the focus"};
 }
 
 void TestLayoutCheck::focusedFieldAndKeyboard()
@@ -206,23 +215,22 @@ void TestLayoutCheck::focusedFieldAndKeyboard()
     QFETCH(int, fieldY);
     QFETCH(bool, focused);
     QFETCH(QRectF, keyboard);
-    QFETCH(QString, expected);
+    QFETCH(QStringList, expected);
     ViewHarness view(QSize(400, 300));
     QVERIFY(view.loadQml(scene(R"(
         TextInput { objectName: "email"; y: )" +
                                QByteArray::number(fieldY) +
                                R"(; width: 300; height: 56 }
-        MouseArea { objectName: "signIn"; x: 310; y: 60; width: 80; height: 56 })")));
+        MouseArea { objectName: "signIn"; x: 310; y: 60; width: 80; height: 56 }
+        MouseArea { objectName: "besideFields"; anchors.fill: parent; z: -1 })")));
     view.window().requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(&view.window()));
     if (focused)
         view.item("email")->forceActiveFocus();
     const QStringList problems = LayoutCheck::problems(view.window(), {keyboard, {"signIn"}, {}});
-    if (expected.isEmpty())
-        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
-    else
-        QVERIFY2(problems.size() == 1 && problems.first().startsWith(expected),
-                 qPrintable(problems.join('\n')));
+    QVERIFY2(problems.size() == expected.size(), qPrintable(problems.join('\n')));
+    for (qsizetype k = 0; k < expected.size(); ++k)
+        QVERIFY2(problems.at(k).startsWith(expected.at(k)), qPrintable(problems.join('\n')));
 }
 
 QTEST_MAIN(TestLayoutCheck)
