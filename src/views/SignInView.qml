@@ -164,9 +164,11 @@ Item {
 
     // The view shrinks as the keyboard opens, the card's room again as the e-mail keys show.
     onHeightChanged: keepFocusInView()
+    // The card's sizes follow the window's, so a turned or resized screen moves the fields too.
     Connections {
         target: scroller
         function onHeightChanged() { view.keepFocusInView() }
+        function onContentHeightChanged() { view.keepFocusInView() }
     }
     Connections {
         target: emailBox.editor

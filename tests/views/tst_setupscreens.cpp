@@ -95,8 +95,13 @@ public:
         m_harness.root()->setSize(size);
         settle();
     }
-    // Lets layouts, the keyboard's slide and the lists' rows settle.
-    void settle() const { QTest::qWait(60); }
+    // Lets layouts, the keyboard's slide and the lists' rows settle: two frames drawn.
+    void settle()
+    {
+        QSignalSpy drawn(&m_harness.window(), &QQuickWindow::frameSwapped);
+        m_harness.window().contentItem()->update();
+        QTest::qWaitFor([&] { return drawn.count() >= 2; }, 1000);
+    }
 
     QQuickItem *panel() const { return item(QStringLiteral("inputPanel")); }
     bool keyboardUp() const
