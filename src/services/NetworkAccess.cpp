@@ -71,9 +71,27 @@ SecureNetworkAccessManager::SecureNetworkAccessManager(const QSslConfiguration &
                                                        const RequestLimits &limits, QObject *parent)
     : QNetworkAccessManager(parent), m_tls(tls), m_limits(limits)
 {
-    m_tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    m_tls->setPeerVerifyMode(QSslSocket::VerifyPeer);
     setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     setTransferTimeout(limits.inactivityMs);
+}
+
+SecureNetworkAccessManager::SecureNetworkAccessManager(const Settings &settings, QObject *parent)
+    : QNetworkAccessManager(parent), m_caFile(settings.caFile),
+      m_limits(RequestLimits::fromSettings(settings))
+{
+    setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    setTransferTimeout(m_limits.inactivityMs);
+}
+
+QSslConfiguration SecureNetworkAccessManager::tlsConfiguration() const
+{
+    if (!m_tls) {
+        Settings settings;
+        settings.caFile = m_caFile;
+        m_tls = NetworkAccess::tlsConfiguration(settings);
+    }
+    return *m_tls;
 }
 
 QString SecureNetworkAccessManager::abortReason(const QNetworkReply *reply)
@@ -121,7 +139,7 @@ QNetworkReply *SecureNetworkAccessManager::createRequest(Operation op,
     QNetworkRequest request(original);
     // Set on every request, whatever the caller put there: verification cannot be weakened
     // and redirects cannot be switched on per request.
-    request.setSslConfiguration(m_tls);
+    request.setSslConfiguration(tlsConfiguration());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(m_limits.inactivityMs);
@@ -156,8 +174,7 @@ QSslConfiguration tlsConfiguration(const Settings &settings)
 
 SecureNetworkAccessManager *createManager(const Settings &settings, QObject *parent)
 {
-    return new SecureNetworkAccessManager(tlsConfiguration(settings),
-                                          RequestLimits::fromSettings(settings), parent);
+    return new SecureNetworkAccessManager(settings, parent);
 }
 
 bool isAllowedUrl(const QUrl &url)

@@ -2,6 +2,7 @@
 
 #include "services/Settings.h"
 
+#include <optional>
 #include <QNetworkAccessManager>
 #include <QSslConfiguration>
 
@@ -33,8 +34,11 @@ class SecureNetworkAccessManager : public QNetworkAccessManager
 public:
     explicit SecureNetworkAccessManager(const QSslConfiguration &tls, const RequestLimits &limits,
                                         QObject *parent = nullptr);
+    // Sets its TLS up from the settings (NetworkAccess::tlsConfiguration) on first use, not
+    // here: loading the TLS library and reading the CA file wait for the first request.
+    explicit SecureNetworkAccessManager(const Settings &settings, QObject *parent = nullptr);
 
-    QSslConfiguration tlsConfiguration() const { return m_tls; }
+    QSslConfiguration tlsConfiguration() const;
     int requestTimeoutMs() const { return m_limits.inactivityMs; }
     RequestLimits limits() const { return m_limits; }
 
@@ -49,7 +53,9 @@ protected:
 private:
     void guard(QNetworkReply *reply, qint64 maxBytes);
 
-    QSslConfiguration m_tls;
+    // Built on first use when the manager was made from settings.
+    mutable std::optional<QSslConfiguration> m_tls;
+    QString m_caFile;
     RequestLimits m_limits;
 };
 
@@ -60,8 +66,8 @@ namespace NetworkAccess {
 // verified. Reads the CA file.
 QSslConfiguration tlsConfiguration(const Settings &settings);
 
-// Builds the app's manager from the settings (reads the CA file; call once at start-up, or
-// once per test).
+// Builds the app's manager from the settings (call once at start-up, or once per test). Its TLS
+// is set up, and the CA file read, when the first request is made.
 SecureNetworkAccessManager *createManager(const Settings &settings, QObject *parent = nullptr);
 
 // True for the only URLs the app may request: https with a host.

@@ -11,8 +11,10 @@
 #include "ServiceWait.h"
 #include "TempStorage.h"
 
+#include <QFile>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -159,6 +161,23 @@ private slots:
         QVERIFY2(outcome.text.contains(QStringLiteral("SslHandshakeFailedError")),
                  qPrintable(outcome.text));
         QVERIFY(m_server.server().requests().isEmpty());
+    }
+
+    void tlsIsSetUpOnTheFirstRequest()
+    {
+        // The manager reads its CA file when the first request is made, not when it is made
+        // itself (start-up does not wait for the TLS library): a CA file that appears in
+        // between is trusted.
+        QTemporaryDir folder;
+        Settings settings = m_server.settings();
+        settings.caFile = folder.filePath(QStringLiteral("ca.pem"));
+        auto *manager = NetworkAccess::createManager(settings, this);
+        QVERIFY(QFile::copy(m_server.caFile(), settings.caFile));
+        m_server.failNext(QStringLiteral("/anything"), 200);
+        const ServiceOutcome outcome = get(manager, QStringLiteral("/anything"));
+        QVERIFY(outcome.ended);
+        QVERIFY2(outcome.result, qPrintable(outcome.text));
+        QCOMPARE(manager->tlsConfiguration().peerVerifyMode(), QSslSocket::VerifyPeer);
     }
 
     void trustedCaAddsToTheSystemCas()
