@@ -7,6 +7,8 @@
 #include "components/controls/Keyboard.h"
 #include "components/UiLogging.h"
 #include "platform/Platform.h"
+#include "services/FileDownload.h"
+#include "services/ResponseUploader.h"
 #include "views/LogIn.h"
 #include "views/SignIn.h"
 #include "views/SurveyHome.h"
@@ -228,6 +230,14 @@ void Pollen::focusObjectChanged(QObject *object)
     // The window has made its panel by now; the input method met this field before the panel
     // existed, so it looks at it again.
     QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
+}
+
+void Pollen::prepareQuickExit()
+{
+    for (ResponseUploader *uploader : findChildren<ResponseUploader *>())
+        uploader->storePending();
+    for (FileDownload *download : findChildren<FileDownload *>())
+        download->discard();
 }
 
 void Pollen::setCurrentState(const QString &state)

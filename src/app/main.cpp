@@ -6,6 +6,7 @@
 #include "services/Settings.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -133,5 +134,11 @@ int main(int argc, char *argv[])
             window->setGeometry(screen->geometry());
         window->showFullScreen();
     }
-    return app.exec();
+    const int code = app.exec();
+    // A quick exit: the window, the QML engine and the screens are not taken apart object by
+    // object, as the end of the process frees all of it. Only what belongs on disk is done
+    // first (see prepareQuickExit).
+    shell.prepareQuickExit();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

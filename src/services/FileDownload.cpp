@@ -17,12 +17,18 @@ FileDownload::FileDownload(QNetworkAccessManager *manager, QObject *parent)
 
 FileDownload::~FileDownload()
 {
+    discard();
+}
+
+void FileDownload::discard()
+{
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
         m_reply->deleteLater();
+        m_reply = nullptr;
     }
-    // A file that was never committed removes its temporary file.
+    m_file.reset(); // a file that was never committed removes its temporary file
 }
 
 bool FileDownload::start(const QUrl &url, const QString &targetPath)

@@ -31,6 +31,9 @@ public:
     bool start(const QUrl &url, const QString &targetPath);
     // Ends a running download as failed.
     void abort();
+    // Ends a running download without a word (no finished()): its temporary file is removed,
+    // the target left as it was. For the end of the process.
+    void discard();
     bool isRunning() const { return !m_reply.isNull(); }
     QString targetPath() const { return m_targetPath; }
 

@@ -11,6 +11,7 @@
 #include "services/GetPointsService.h"
 #include "services/GetProjectsService.h"
 #include "services/NetworkAccess.h"
+#include "services/ResponseUploader.h"
 #include "services/UpdateProjectService.h"
 #include "StoreProbe.h"
 #include "views/LogIn.h"
@@ -68,6 +69,7 @@ private slots:
     void ageOfTimeStamps();
     void keyboardPanelWaitsForATextField_data();
     void keyboardPanelWaitsForATextField();
+    void quickExitStoresWhatIsKeptInMemory();
 
 private:
     std::unique_ptr<Pollen> makeShell();
@@ -565,6 +567,29 @@ Window {
     field->forceActiveFocus();
     QCOMPARE(shell.isKeyboardPanelWanted(), keyboard);
     QCOMPARE(wanted.count(), keyboard ? 1 : 0);
+}
+
+void TestPollen::quickExitStoresWhatIsKeptInMemory()
+{
+    // A response that the store refused when it ended is kept in memory by the uploader; the
+    // quick exit, which tears nothing down, still stores it.
+    CreateSQLiteTables::createTables(databaseFileName);
+    QVERIFY(StoreProbe::exec(databaseFileName,
+                             "CREATE TRIGGER full BEFORE INSERT ON Response "
+                             "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"));
+    auto shell = makeShell();
+    ResponseUploader *uploader = shell->home()->sendData();
+    uploader->setSetupData(SetupDataPtr::create());
+    PackageData package;
+    package.uniqueID = QStringLiteral("0A1B2C3D-0000-4000-8000-00000000A11E");
+    package.responseData.surveyID = 7;
+    m_server.failNext(uploader->endpoint().path(), 503);
+    uploader->sendOffData(package);
+    QCOMPARE(StoreProbe::count(databaseFileName, "Response"), 0);
+
+    QVERIFY(StoreProbe::exec(databaseFileName, "DROP TRIGGER full"));
+    shell->prepareQuickExit();
+    QCOMPARE(StoreProbe::count(databaseFileName, "Response"), 1);
 }
 
 QTEST_MAIN(TestPollen)

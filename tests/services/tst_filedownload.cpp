@@ -141,6 +141,32 @@ private slots:
 
     // Only a 200 with the whole body is a file: no content, a part of it, an empty body, a peer
     // that never stops or never finishes all leave no file.
+    void discardedDownloadLeavesNoFileAndNoWord()
+    {
+        const QString path = QStringLiteral("/images/app/5071.png");
+        FaultRule rule;
+        rule.kind = FaultRule::Kind::Drip;
+        rule.path = path;
+        rule.delayMs = 20;
+        m_server.addFault(rule);
+        QTemporaryDir dir;
+        const QString existing = dir.filePath(QStringLiteral("5071.png"));
+        writeFile(existing, "the earlier picture");
+        FileDownload file(m_manager);
+        QSignalSpy finished(&file, &FileDownload::finished);
+        const qsizetype before = m_server.server().requests().size();
+        QVERIFY(file.start(url(path), existing));
+        // Under way: the service has the request and drips its answer.
+        QVERIFY(QTest::qWaitFor([&] { return m_server.server().requests().size() > before; }));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+        file.discard();
+        QVERIFY(!file.isRunning());
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"5071.png"});
+        QCOMPARE(contentOf(existing), QByteArray("the earlier picture"));
+    }
+
     void incompleteAnswersLeaveNoFile_data()
     {
         QTest::addColumn<int>("status");
