@@ -54,6 +54,10 @@ void CreateSQLiteTables::createTables(const QString &fileName)
     SqliteConnection connection;
     if (!connection.open(fileName))
         return;
+    // Making the tables of a new file need not wait for the disk at each statement: a schema
+    // lost to a power cut is made again at the next start, the log keeps the file sound, and
+    // the next synced commit takes these pages down with it.
+    connection.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     // Each statement stands alone: one that fails does not keep the others from running.
     for (const char *statement : tableStatements)
         connection.exec(QString::fromLatin1(statement));
