@@ -38,7 +38,8 @@ Flickable {
     contentHeight: Math.max(height, column.height)
     boundsBehavior: Flickable.StopAtBounds
     // Ask the frame for just the room the buttons need, so they sit right under the question.
-    Component.onCompleted: frame.contentNeeds = Qt.binding(() => column.height)
+    // (Whole pixels, so that the clip never takes the last line of the last button.)
+    Component.onCompleted: frame.contentNeeds = Qt.binding(() => Math.ceil(column.height) + 1)
     interactive: column.height > height
 
     Column {

@@ -6,8 +6,11 @@ DemographicPage {
     id: view
 
     objectName: "disabilityView"
+    // The options sit right under the question, the two centred together.
+    contentNeeds: grid.neededHeight
 
     OptionGrid {
+        id: grid
         anchors.fill: parent
         options: view.demographic.options
         cellHeight: view.optionHeight

@@ -16,11 +16,13 @@ DemographicPage {
     readonly property int rows: view.portrait ? 9 : 5
     readonly property real gap: view.portrait ? 32 * view.unit : 0
     readonly property real cellHeight: Math.min(view.optionHeight,
-        (view.contentArea.height - gap - (rows - 1) * spacing) / rows)
+        (view.contentRoom - gap - (rows - 1) * spacing) / rows)
     readonly property real groupsHeight: 5 * cellHeight + 4 * spacing
     readonly property real blockHeight: view.portrait ? groupsHeight + gap + 4 * cellHeight + 3 * spacing
                                                       : groupsHeight
     readonly property real blockTop: Math.max(0, (view.contentArea.height - blockHeight) / 2)
+    // The groups (and the room for a group's options) sit right under the question.
+    contentNeeds: blockHeight
 
     OptionGrid {
         id: groups

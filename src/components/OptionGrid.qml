@@ -17,6 +17,8 @@ Item {
     property real maximumCellWidth: 560
     // Options from the top of the area rather than centred in it.
     property bool alignTop: false
+    // The height the shown options take, for the question frame's contentNeeds.
+    readonly property real neededHeight: grid.height
 
     Grid {
         id: grid

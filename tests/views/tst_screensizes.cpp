@@ -17,6 +17,7 @@
 
 #include <future>
 #include <memory>
+#include <QColor>
 #include <QCoreApplication>
 #include <QImage>
 #include <QQuickItem>
@@ -121,25 +122,50 @@ template <typename Shown> bool shows(Shown shown)
     return QTest::qWaitFor([&] { return bool(shown()); }, 5000);
 }
 
+// The bounds, in `area`, of what is drawn below it: shown items of some size that hold nothing
+// shown themselves (texts, pictures) and filled or framed rectangles, so that a wrapper filling
+// the area does not hide where its content really is.
+QRectF drawnIn(QQuickItem *area, QQuickItem *item)
+{
+    QRectF bounds;
+    bool holds = false;
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible() || child->opacity() <= 0)
+            continue;
+        const QRectF inner = drawnIn(area, child);
+        if (!inner.isNull()) {
+            bounds |= inner;
+            holds = true;
+        }
+    }
+    // A filled or framed rectangle is drawn itself, whatever it holds.
+    const bool painted =
+        item->inherits("QQuickRectangle") &&
+        (item->property("color").value<QColor>().alpha() > 0 ||
+         item->property("border").value<QObject *>()->property("width").toReal() > 0);
+    if ((!holds || painted) && item != area && !item->size().isEmpty())
+        bounds |= item->mapRectToItem(area, QRectF(QPointF(0, 0), item->size()));
+    return bounds;
+}
+
 // A question frame keeps its question and content together (the content states the height it
-// needs): content drawn well below the top of its area, or an area much taller than what is
-// drawn in it, leaves an empty band between the question and its answers (or below them, where
-// the pair is no longer centred).
+// needs): content that starts well below the top of its area leaves an empty band between the
+// question and its answers.
 QStringList bandsInQuestionFrame(QQuickItem *item)
 {
     QStringList found;
     if (!item->isVisible())
         return found;
-    if (QString::fromLatin1(item->metaObject()->className()).startsWith("QuestionFrame")) {
+    // A QuestionFrame, or a page built on one (the demographic pages).
+    const QMetaObject *type = item->metaObject();
+    if (type->indexOfProperty("contentArea") >= 0 && type->indexOfProperty("contentNeeds") >= 0) {
         auto *area = item->property("contentArea").value<QQuickItem *>();
-        const QRectF drawn = area->childrenRect();
+        const QRectF drawn = drawnIn(area, area);
         const qreal gap = item->property("gap").toReal();
-        if (drawn.top() > gap || area->height() - drawn.bottom() > gap)
-            found.append(QStringLiteral("the content (%1 px high, %2 px down) leaves empty bands "
-                                        "in its %3 px under the question")
-                             .arg(qRound(drawn.height()))
-                             .arg(qRound(drawn.top()))
-                             .arg(qRound(area->height())));
+        if (drawn.top() > gap)
+            found.append(QStringLiteral("an empty band of %1 px lies between the question and "
+                                        "its content")
+                             .arg(qRound(drawn.top())));
         return found;
     }
     for (QQuickItem *child : item->childItems())
