@@ -80,12 +80,14 @@ ProjectFixture oneOfEachType(const Texts &texts, QStringList *keywords)
             keywords->append(keyword);
         }
     }
+    // Last, a type no row shows: the unsupported-question notice.
+    project.question("notAType", texts.question("notAType"), texts.answers(2), false);
     return project;
 }
 
-ProjectFixture withPages(const Texts &texts)
+ProjectFixture withPages(const Texts &texts, const QString &type = QStringLiteral("survey"))
 {
-    ProjectFixture project;
+    ProjectFixture project(7, type);
     if (texts.long_) {
         project.title = QStringLiteral("Your experience of the Emergency Department and the "
                                        "Minor Injuries Unit");
@@ -193,6 +195,8 @@ private slots:
     void startEndAndDemographicPages();
     void kioskPanels_data();
     void kioskPanels();
+    void auditPages_data();
+    void auditPages();
 
 private:
     bool load(const ProjectFixture &project, QSize size, bool kiosk = false,
@@ -211,6 +215,7 @@ private:
     std::unique_ptr<PrivateBus> m_bus;
     QStringList m_problems;
     std::vector<std::future<bool>> m_saving;
+    QString m_surveyType = QStringLiteral("survey");
 };
 
 void TestScreenSizes::init()
@@ -239,7 +244,7 @@ bool TestScreenSizes::load(const ProjectFixture &project, QSize size, bool kiosk
     settings.secondHost = settings.apiHost;                         // and update checks fail
     m_manager.reset(NetworkAccess::createManager(settings));
     m_home = std::make_unique<SurveyHome>(m_manager.get(), settings);
-    const SetupDataPtr setup = project.setupData();
+    const SetupDataPtr setup = project.setupData(m_surveyType);
     if (kiosk) {
         setup->setDeviceType(QStringLiteral("Kiosk"));
         // Keeps the kiosk's screen-awake requests on a bus of the test's own.
@@ -324,6 +329,8 @@ void TestScreenSizes::everyQuestionType()
               k == 0 || SurveyHomeDispatch::rowFor(keywords.at(k - 1)).widgetClass != widgetClass);
         m_home->nextPage();
     }
+    QVERIFY(shows([this] { return m_view->item("unsupportedNotice")->isVisible(); }));
+    check(QStringLiteral("unsupported"));
     QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join('\n')));
 }
 
@@ -375,6 +382,31 @@ void TestScreenSizes::kioskPanels()
     QVERIFY(tick(m_home->screensaverTimer()));
     QVERIFY(m_view->item("screensaverPanel")->isVisible());
     check(QStringLiteral("screensaver"));
+    QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join('\n')));
+}
+
+void TestScreenSizes::auditPages_data()
+{
+    sizes();
+}
+
+void TestScreenSizes::auditPages()
+{
+    // An audit's start page shows the count done and the way out; its end page the send's mark.
+    QFETCH(QSize, size);
+    QFETCH(bool, longTexts);
+    m_surveyType = QStringLiteral("audit");
+    QVERIFY(load(withPages(Texts{longTexts}, m_surveyType), size));
+    QVERIFY(m_view->item("auditStatusPanel")->isVisible());
+    QVERIFY(m_view->item("exit")->isVisible());
+    check(QStringLiteral("audit-start"));
+    QVERIFY(m_view->tap("start"));
+    QVERIFY(shows([this] { return m_view->item("multiChoiceOneView"); }));
+    QVERIFY(m_view->tap("bOne"));
+    m_home->nextPage();
+    // The send is refused: the response is stored and the amber mark shows.
+    QVERIFY(shows([this] { return m_view->item("amber")->isVisible() && m_home->isEnabled(); }));
+    check(QStringLiteral("audit-end"));
     QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join('\n')));
 }
 
