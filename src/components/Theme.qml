@@ -83,18 +83,18 @@ QtObject {
 
     // The scale for a space of the given size; shortSide is the space's smaller side at the
     // design size (the whole screen's by default).
-    function scaleFor(width, height, shortSide) {
+    function scaleFor(width: real, height: real, shortSide: real): real {
         const side = Math.min(width, height);
         const design = shortSide > 0 ? shortSide : designShortSide;
         return Math.max(0.75, Math.min(1.6, side / design * densityFactor));
     }
     // A design size in pixels at the given scale, never below the floor.
-    function px(size, scale, floor) {
+    function px(size: real, scale: real, floor: real): real {
         return Math.max(floor > 0 ? floor : 0, Math.round(size * scale));
     }
-    function text(size, scale) { return px(size, scale, minAnswerText); }
-    function gap(size, scale) { return px(size, scale, minGap); }
-    function target(size, scale) { return px(size, scale, minTouch); }
+    function text(size: real, scale: real): real { return px(size, scale, minAnswerText); }
+    function gap(size: real, scale: real): real { return px(size, scale, minGap); }
+    function target(size: real, scale: real): real { return px(size, scale, minTouch); }
     // Portrait stacks what landscape puts side by side.
-    function isPortrait(width, height) { return height > width; }
+    function isPortrait(width: real, height: real): bool { return height > width; }
 }

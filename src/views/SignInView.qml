@@ -26,7 +26,7 @@ Item {
 
     // Sizes follow the whole window, not the room left above the keyboard, so that nothing
     // changes size while the keyboard opens; the card scrolls instead.
-    readonly property real unit: Theme.scaleFor(Window.width, Window.height)
+    readonly property real unit: Theme.scaleFor(Window.width, Window.height, Theme.designShortSide)
     readonly property real gap: Theme.gap(20, unit)
     readonly property real margin: Theme.gap(36, unit)
 

@@ -9,7 +9,7 @@ Item {
     id: view
 
     required property SurveyHome screen
-    readonly property real unit: Theme.scaleFor(width, height)
+    readonly property real unit: Theme.scaleFor(width, height, Theme.designShortSide)
 
     objectName: "surveyHomeView"
     anchors.fill: parent

@@ -80,17 +80,23 @@ void TestTheme::initTestCase()
 
 QVariant TestTheme::call(const char *function, QVariantList arguments) const
 {
-    QVariant result;
-    const QVariant a = arguments.value(0), b = arguments.value(1), c = arguments.value(2);
-    const bool called =
-        arguments.size() == 3
-            ? QMetaObject::invokeMethod(m_theme, function, Q_RETURN_ARG(QVariant, result),
-                                        Q_ARG(QVariant, a), Q_ARG(QVariant, b), Q_ARG(QVariant, c))
-            : QMetaObject::invokeMethod(m_theme, function, Q_RETURN_ARG(QVariant, result),
-                                        Q_ARG(QVariant, a), Q_ARG(QVariant, b));
+    // The theme's functions are typed: numbers in, a number out (a bool for isPortrait).
+    const bool predicate = qstrcmp(function, "isPortrait") == 0;
+    double number = 0;
+    bool flag = false;
+    const QGenericReturnArgument result =
+        predicate ? QGenericReturnArgument(Q_RETURN_ARG(bool, flag))
+                  : QGenericReturnArgument(Q_RETURN_ARG(double, number));
+    const double a = arguments.value(0).toDouble(), b = arguments.value(1).toDouble(),
+                 c = arguments.value(2).toDouble();
+    const bool called = arguments.size() == 3
+                            ? QMetaObject::invokeMethod(m_theme, function, result, Q_ARG(double, a),
+                                                        Q_ARG(double, b), Q_ARG(double, c))
+                            : QMetaObject::invokeMethod(m_theme, function, result, Q_ARG(double, a),
+                                                        Q_ARG(double, b));
     if (!called)
         qWarning() << "no theme function" << function;
-    return result;
+    return predicate ? QVariant(flag) : QVariant(number);
 }
 
 void TestTheme::contrast_data()
