@@ -248,6 +248,8 @@ void TestControlDrawings::textBoxHintsAndEcho_data()
                               << int(Qt::ImhHiddenText | Qt::ImhSensitiveData |
                                      Qt::ImhNoPredictiveText)
                               << 2; // TextInput.Password
+    QTest::newRow("numbers preferred") << int(TextBoxControl::NumbersPreferred) << false
+                                       << int(Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText) << 0;
 }
 
 void TestControlDrawings::textBoxHintsAndEcho()
@@ -257,12 +259,13 @@ void TestControlDrawings::textBoxHintsAndEcho()
     QFETCH(int, hintsSet);
     QFETCH(int, echo);
     auto &box = *make<TextBoxControl>(QStringLiteral("textBox"));
-    box.setKeyboard(TextBoxControl::KeyboardKind(keyboard));
-    box.setPassword(password);
     box.setPrompt(QStringLiteral("Type here"));
     QQuickItem *item = load(QStringLiteral("components/controls/TextBoxDrawing.qml"),
                             {{QStringLiteral("control"), QVariant::fromValue(&box)}}, 400, 56);
     QVERIFY(item);
+    // Set after the box is drawn, so the drawing has to follow the change.
+    box.setKeyboard(TextBoxControl::KeyboardKind(keyboard));
+    box.setPassword(password);
     auto *field = ViewHarness::find(item, "textBoxField");
     QVERIFY(field);
     const int hints = field->property("inputMethodHints").toInt();

@@ -94,11 +94,38 @@ void TextBoxControl::setPrompt(const QString &prompt)
 }
 void TextBoxControl::setKeyboard(KeyboardKind keyboard)
 {
-    assignField(m_keyboard, keyboard, [this] { emit keyboardChanged(); });
+    assignField(m_keyboard, keyboard, [this] {
+        emit keyboardChanged();
+        emit inputHintsChanged();
+    });
 }
 void TextBoxControl::setPassword(bool password)
 {
-    assignField(m_password, password, [this] { emit passwordChanged(); });
+    assignField(m_password, password, [this] {
+        emit passwordChanged();
+        emit inputHintsChanged();
+    });
+}
+Qt::InputMethodHints TextBoxControl::inputHints() const
+{
+    Qt::InputMethodHints hints = Qt::ImhNone;
+    switch (m_keyboard) {
+    case Numeric:
+        hints |= Qt::ImhDigitsOnly;
+        break;
+    case NumbersPreferred:
+        hints |= Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText;
+        break;
+    case Email:
+        hints |= Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText;
+        break;
+    case Ordinary:
+        break;
+    }
+    if (m_password)
+        hints |= Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
+                 Qt::ImhNoAutoUppercase;
+    return hints;
 }
 void TextBoxControl::setMultiline(bool multiline)
 {

@@ -16,6 +16,9 @@ class TextBoxControl : public Control
     Q_PROPERTY(QString prompt READ prompt WRITE setPrompt NOTIFY promptChanged FINAL)
     Q_PROPERTY(KeyboardKind keyboard READ keyboard WRITE setKeyboard NOTIFY keyboardChanged FINAL)
     Q_PROPERTY(bool password READ isPassword WRITE setPassword NOTIFY passwordChanged FINAL)
+    // What the on-screen keyboard is asked for: its layout by the kind, no suggestions or
+    // automatic capitals where they would get in the way, nothing kept of a password.
+    Q_PROPERTY(Qt::InputMethodHints inputHints READ inputHints NOTIFY inputHintsChanged FINAL)
     Q_PROPERTY(bool multiline READ isMultiline WRITE setMultiline NOTIFY multilineChanged FINAL)
     Q_PROPERTY(int maxChars READ maxChars WRITE setMaxChars NOTIFY maxCharsChanged FINAL)
     Q_PROPERTY(bool focused READ hasFocus WRITE setFocused NOTIFY focusedChanged FINAL)
@@ -41,6 +44,7 @@ public:
     QString prompt() const { return m_prompt; }
     KeyboardKind keyboard() const { return m_keyboard; }
     bool isPassword() const { return m_password; }
+    Qt::InputMethodHints inputHints() const;
     bool isMultiline() const { return m_multiline; }
     int maxChars() const { return m_maxChars; }
     bool hasFocus() const { return m_focused; }
@@ -69,6 +73,7 @@ signals:
     void promptChanged();
     void keyboardChanged();
     void passwordChanged();
+    void inputHintsChanged();
     void multilineChanged();
     void maxCharsChanged();
     void focusedChanged();

@@ -23,19 +23,6 @@ Item {
     // What assistive technology calls the box: its prompt unless the view knows better.
     property string accessibleName: control.prompt
     property int pixelSize: Theme.fontLarge
-    readonly property int inputHints: {
-        let hints = Qt.ImhNone;
-        if (control.keyboard === TextBoxControl.Numeric)
-            hints |= Qt.ImhDigitsOnly;
-        else if (control.keyboard === TextBoxControl.NumbersPreferred)
-            hints |= Qt.ImhPreferNumbers | Qt.ImhNoPredictiveText;
-        else if (control.keyboard === TextBoxControl.Email)
-            hints |= Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText;
-        if (control.password)
-            hints |= Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
-                    | Qt.ImhNoAutoUppercase;
-        return hints;
-    }
     // The editor in use (a TextField or a TextArea), for focus and tests.
     readonly property Item editor: control.multiline ? area : field
 
@@ -60,7 +47,7 @@ Item {
         text: drawing.control.text
         placeholderText: drawing.control.prompt
         echoMode: drawing.control.password ? TextInput.Password : TextInput.Normal
-        inputMethodHints: drawing.inputHints
+        inputMethodHints: drawing.control.inputHints
         maximumLength: drawing.control.maxChars > 0 ? drawing.control.maxChars : 32767
         font.family: Fonts.RobotoRegular
         font.pixelSize: drawing.pixelSize
@@ -82,7 +69,7 @@ Item {
             border.width: field.activeFocus ? 3 : 2
             border.color: field.activeFocus ? Theme.primary : Theme.fieldFrame
         }
-        onTextEdited: drawing.typed(field)
+        onTextEdited: field.cursorPosition = drawing.typed(field.text, field.cursorPosition)
         Accessible.name: drawing.accessibleName
         onAccepted: drawing.control.enter()
         onActiveFocusChanged: drawing.control.focused = activeFocus
@@ -116,7 +103,7 @@ Item {
             text: drawing.control.text
             placeholderText: drawing.control.prompt
             textFormat: TextEdit.PlainText
-            inputMethodHints: drawing.inputHints
+            inputMethodHints: drawing.control.inputHints
             wrapMode: TextEdit.Wrap
             font.family: Fonts.RobotoRegular
             font.pixelSize: drawing.pixelSize
@@ -139,11 +126,11 @@ Item {
             onTextChanged: {
                 // Only the user's edits go back; the program's setText arrives equal.
                 if (text !== drawing.control.text)
-                    drawing.typed(area);
+                    area.cursorPosition = drawing.typed(area.text, area.cursorPosition);
             }
             onActiveFocusChanged: drawing.control.focused = activeFocus
-            Keys.onReturnPressed: (event) => drawing.enterKey(event)
-            Keys.onEnterPressed: (event) => drawing.enterKey(event)
+            Keys.onReturnPressed: (event) => event.accepted = drawing.enterKey()
+            Keys.onEnterPressed: (event) => event.accepted = drawing.enterKey()
 
             Placeholder {
                 id: areaPlaceholder
@@ -159,31 +146,35 @@ Item {
         }
     }
 
-    // Hands the user's edit over; a numeric box's "," comes back as "." through the binding,
-    // which would put the cursor at the start, so it is kept where the user left it.
-    function typed(editor) {
-        const cursor = editor.cursorPosition;
-        drawing.control.type(editor.text);
-        if (editor.cursorPosition !== cursor && cursor <= editor.length)
-            editor.cursorPosition = cursor;
+    // Hands the user's edit over and gives back where the cursor belongs: a numeric box's ","
+    // comes back as "." through the binding, which would put the cursor at the start, so it is
+    // kept where the user left it (within the text the control holds).
+    function typed(text: string, cursor: int): int {
+        drawing.control.type(text);
+        return Math.min(cursor, drawing.control.text.length);
     }
 
     // Types text at the cursor, as a key of the on-screen keyboard would (for keys the app adds
     // beside it).
     function insertText(text: string) {
-        drawing.insertInto(drawing.control.multiline ? area : field, text);
+        if (drawing.control.multiline)
+            area.cursorPosition = drawing.inserted(area.text, area.cursorPosition, text);
+        else
+            field.cursorPosition = drawing.inserted(field.text, field.cursorPosition, text);
     }
-    function insertInto(editor, text) {
-        const cursor = editor.cursorPosition;
-        drawing.control.type(editor.text.slice(0, cursor) + text + editor.text.slice(cursor));
-        editor.cursorPosition = Math.min(cursor + text.length, editor.length);
+    // Hands the editor's text over with `text` typed at `cursor`; gives back the cursor after it.
+    function inserted(current: string, cursor: int, text: string): int {
+        drawing.control.type(current.slice(0, cursor) + text + current.slice(cursor));
+        return Math.min(cursor + text.length, drawing.control.text.length);
     }
 
-    function enterKey(event) {
-        if (drawing.control.enterAccepts)
-            drawing.control.enter();
-        else
-            event.accepted = false;
+    // Enter in a multi-line box: the control's Enter when it ends the typing, otherwise the
+    // editor's own new line.
+    function enterKey(): bool {
+        if (!drawing.control.enterAccepts)
+            return false;
+        drawing.control.enter();
+        return true;
     }
 
     function applyFocus() {
