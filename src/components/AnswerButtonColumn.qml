@@ -7,27 +7,24 @@ import Pollen
 // that space is short (a small window, or one shrunk by the keyboard). Each button is drawn by
 // its own control (hidden buttons take no room). Place it inside a QuestionFrame.
 // Usage:
-//   AnswerButtonColumn { frame: view.frame; buttons: view.widget.answerButtons }
+//   AnswerButtonColumn { frame: frame; buttons: [view.widget.bOne, view.widget.bTwo] }
 Flickable {
     id: area
 
     required property QuestionFrame frame
-    // The buttons' controls, in order (a list of ButtonControl).
-    required property var buttons
-    readonly property int shownButtons: {
-        let shown = 0;
-        for (let i = 0; i < buttons.length; ++i)
-            shown += buttons[i].visible ? 1 : 0;
-        return shown;
-    }
+    // The buttons' controls, in order.
+    required property list<ButtonControl> buttons
+    // The column's visible children are the shown buttons (the repeater hides itself).
+    readonly property int shownButtons: column.visibleChildren.length
     // Room for two lines of answer text at its smallest size, less where that keeps every
     // answer in sight without scrolling, never below the smallest touch target.
-    readonly property real buttonHeight: {
-        const preferred = Math.max(56, Math.min(72 * frame.unit, frame.boxHeight * 0.1));
-        const gaps = Math.max(0, shownButtons - 1) * column.spacing;
-        const fitting = shownButtons > 0 ? (frame.contentRoom - gaps) / shownButtons : preferred;
-        return Math.max(Theme.minTouch, Math.min(preferred, fitting));
-    }
+    readonly property real preferredHeight: Math.max(56, Math.min(72 * frame.unit,
+                                                                  frame.boxHeight * 0.1))
+    readonly property real fittingHeight: shownButtons > 0
+        ? (frame.contentRoom - Math.max(0, shownButtons - 1) * column.spacing) / shownButtons
+        : preferredHeight
+    readonly property real buttonHeight: Math.max(Theme.minTouch,
+                                                  Math.min(preferredHeight, fittingHeight))
 
     readonly property real columnWidth: Math.min(width - 80 * frame.unit, 760 * frame.wideUnit)
 
@@ -37,10 +34,15 @@ Flickable {
     contentWidth: width
     contentHeight: Math.max(height, column.height)
     boundsBehavior: Flickable.StopAtBounds
+    interactive: column.height > height
+
     // Ask the frame for just the room the buttons need, so they sit right under the question.
     // (Whole pixels, so that the clip never takes the last line of the last button.)
-    Component.onCompleted: frame.contentNeeds = Qt.binding(() => Math.ceil(column.height) + 1)
-    interactive: column.height > height
+    Binding {
+        target: area.frame
+        property: "contentNeeds"
+        value: Math.ceil(column.height) + 1
+    }
 
     Column {
         id: column
@@ -50,6 +52,7 @@ Flickable {
         spacing: Theme.gap(Theme.spacing, area.frame.unit)
 
         Repeater {
+            visible: false
             model: area.buttons
 
             ButtonDrawing {

@@ -14,11 +14,12 @@ DemographicPage {
     // The largest group has four options; the page is laid out for five rows beside (or five
     // and four rows below) each other, and shrinks the rows to fit a small window.
     readonly property int rows: view.portrait ? 9 : 5
-    readonly property real gap: view.portrait ? 32 * view.unit : 0
+    // Between the groups and the open group's options below them (upright only).
+    readonly property real optionsGap: view.portrait ? 32 * view.unit : 0
     readonly property real cellHeight: Math.min(view.optionHeight,
-        (view.contentRoom - gap - (rows - 1) * spacing) / rows)
+        (view.contentRoom - optionsGap - (rows - 1) * spacing) / rows)
     readonly property real groupsHeight: 5 * cellHeight + 4 * spacing
-    readonly property real blockHeight: view.portrait ? groupsHeight + gap + 4 * cellHeight + 3 * spacing
+    readonly property real blockHeight: view.portrait ? groupsHeight + optionsGap + 4 * cellHeight + 3 * spacing
                                                       : groupsHeight
     readonly property real blockTop: Math.max(0, (view.contentArea.height - blockHeight) / 2)
     // The groups (and the room for a group's options) sit right under the question.
@@ -40,7 +41,7 @@ DemographicPage {
 
     OptionGrid {
         x: view.portrait ? 0 : parent.width / 2 + 8 * view.unit
-        y: view.portrait ? groups.y + groups.height + view.gap : view.blockTop
+        y: view.portrait ? groups.y + groups.height + view.optionsGap : view.blockTop
         width: groups.width
         height: 4 * view.cellHeight + 3 * view.spacing
         alignTop: true

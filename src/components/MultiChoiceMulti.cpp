@@ -25,18 +25,6 @@ MultiChoiceMulti::MultiChoiceMulti(QObject *parent)
     next()->hide();
 }
 
-QQmlListProperty<ButtonControl> MultiChoiceMulti::answerButtons()
-{
-    using Buttons = decltype(m_buttons);
-    return {this, &m_buttons,
-            [](QQmlListProperty<ButtonControl> *list) -> qsizetype {
-                return qsizetype(static_cast<Buttons *>(list->data)->size());
-            },
-            [](QQmlListProperty<ButtonControl> *list, qsizetype index) {
-                return static_cast<Buttons *>(list->data)->at(std::size_t(index));
-            }};
-}
-
 void MultiChoiceMulti::setQID(qint32 qID)
 {
     assignField(m_qID, qID, [this] { emit inputsChanged(); });

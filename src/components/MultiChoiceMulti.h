@@ -7,7 +7,6 @@
 
 #include <array>
 #include <QList>
-#include <QQmlListProperty>
 #include <QString>
 
 // One question with up to six answer buttons, any number of which the respondent switches on
@@ -58,8 +57,6 @@ class MultiChoiceMulti : public QuestionWidget
     Q_PROPERTY(ButtonControl *bFour READ bFour CONSTANT FINAL)
     Q_PROPERTY(ButtonControl *bFive READ bFive CONSTANT FINAL)
     Q_PROPERTY(ButtonControl *bSix READ bSix CONSTANT FINAL)
-    // The six answer buttons in order, for the drawing's repeater.
-    Q_PROPERTY(QQmlListProperty<ButtonControl> answerButtons READ answerButtons CONSTANT FINAL)
 
 public:
     using Slots = AnswerButtonSlots<6>;
@@ -96,7 +93,6 @@ public:
     ButtonControl *bFive() const { return m_buttons[4]; }
     ButtonControl *bSix() const { return m_buttons[5]; }
     ButtonControl *answerButton(int index) const { return m_buttons.at(std::size_t(index)); }
-    QQmlListProperty<ButtonControl> answerButtons();
     // Whether answer button `index` is switched on.
     bool isChosen(int index) const { return m_chosen.at(std::size_t(index)); }
 

@@ -41,18 +41,6 @@ MultiChoiceOne::MultiChoiceOne(QObject *parent)
     connect(back(), &ButtonControl::clicked, this, &MultiChoiceOne::clickHandler);
 }
 
-QQmlListProperty<ButtonControl> MultiChoiceOne::answerButtons()
-{
-    using Buttons = decltype(m_buttons);
-    return {this, &m_buttons,
-            [](QQmlListProperty<ButtonControl> *list) -> qsizetype {
-                return qsizetype(static_cast<Buttons *>(list->data)->size());
-            },
-            [](QQmlListProperty<ButtonControl> *list, qsizetype index) {
-                return static_cast<Buttons *>(list->data)->at(std::size_t(index));
-            }};
-}
-
 void MultiChoiceOne::setQID(qint32 qID)
 {
     if (assign(m_qID, qID))

@@ -6,7 +6,6 @@
 #include "components/ResizableLabel.h"
 
 #include <array>
-#include <QQmlListProperty>
 #include <QString>
 
 // One single-choice question with up to six answer buttons, of which exactly one is chosen.
@@ -74,8 +73,6 @@ class MultiChoiceOne : public QuestionWidget
     Q_PROPERTY(ButtonControl *bFour READ bFour CONSTANT FINAL)
     Q_PROPERTY(ButtonControl *bFive READ bFive CONSTANT FINAL)
     Q_PROPERTY(ButtonControl *bSix READ bSix CONSTANT FINAL)
-    // The six answer buttons in order, for the drawing's repeater.
-    Q_PROPERTY(QQmlListProperty<ButtonControl> answerButtons READ answerButtons CONSTANT FINAL)
 
 public:
     using Slots = AnswerButtonSlots<6>;
@@ -115,7 +112,6 @@ public:
     ButtonControl *bFive() const { return m_buttons[4]; }
     ButtonControl *bSix() const { return m_buttons[5]; }
     ButtonControl *answerButton(int index) const { return m_buttons.at(std::size_t(index)); }
-    QQmlListProperty<ButtonControl> answerButtons();
 
     void setUp() override { creationCompleteHandler(); }
 

@@ -19,7 +19,8 @@ Item {
 
         AnswerButtonColumn {
             frame: frame
-            buttons: view.widget.answerButtons
+            buttons: [view.widget.bOne, view.widget.bTwo, view.widget.bThree, view.widget.bFour,
+                view.widget.bFive, view.widget.bSix]
         }
     }
 }

@@ -5,29 +5,24 @@ import Pollen
 // on top, Back and Next at the foot, and the widget's own content in between (the items
 // declared inside the frame). Draws only; taps go to the widget's controls.
 // Usage:
-//   QuestionFrame { widget: view.widget; question: view.widget.q; anchors.fill: parent
-//       AnswerButtonColumn { frame: parent.frame; buttons: view.widget.answerButtons } }
-Item {
+//   QuestionFrame { id: frame; widget: view.widget; question: view.widget.q; anchors.fill: parent
+//       AnswerButtonColumn { frame: frame; buttons: [view.widget.bOne, view.widget.bTwo] } }
+QuestionFrameItem {
     id: frame
 
-    required property QuestionWidget widget
-    // The widget's question text.
-    required property ResizableLabel question
+    // widget and question are required (declared in QuestionFrameItem with the other values
+    // the pieces read).
     default property alias content: contentArea.data
-    // Layout unit: the theme's scale for the question area (640 px high at the design size);
-    // wideUnit also follows the width, for content that may use a wide landscape box.
-    readonly property real unit: Theme.scaleFor(width, height, 640)
-    readonly property real wideUnit: Math.max(unit, Math.min(1.6, width / 1000))
-    // The inner height of the box, for content that sizes itself by it.
-    readonly property real boxHeight: box.height
     readonly property Item contentArea: contentArea
-    // The height the content needs, when it knows it (answer buttons do). The question and
-    // that content are then kept together, centred between the top and the foot buttons, so
-    // that a tall portrait box shows no empty band between a question and its answers.
-    property real contentNeeds: -1
-    // The most room the content can have below the question, whatever it asks for.
-    readonly property real contentRoom: body.freeHeight
-    readonly property real gap: Theme.gap(Theme.spacing, unit)
+
+    // The question area is 640 px high at the design size.
+    unit: Theme.scaleFor(width, height, 640)
+    wideUnit: Math.max(unit, Math.min(1.6, width / 1000))
+    boxHeight: box.height
+    // The question and the content's needs are kept together, centred between the top and the
+    // foot buttons, so that a tall portrait box shows no empty band between them.
+    contentRoom: body.freeHeight
+    gap: Theme.gap(Theme.spacing, unit)
 
     GroupDrawing {
         id: box
