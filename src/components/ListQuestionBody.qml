@@ -16,7 +16,7 @@ Item {
         widget: body.widget
         question: body.widget.q
         // A short list sits right under the question, the two centred together.
-        contentNeeds: rows.view.contentHeight + 4
+        contentNeeds: rows.rowsHeight + 4
 
         ListDrawing {
             id: rows
@@ -24,7 +24,7 @@ Item {
             // As tall as its rows, up to the space between the question and the buttons.
             anchors.top: parent.top
             anchors.horizontalCenter: parent.horizontalCenter
-            height: Math.min(parent.height, rows.view.contentHeight + 4)
+            height: Math.min(parent.height, rows.rowsHeight + 4)
             width: Math.min(parent.width - 80 * frame.unit, 760 * frame.wideUnit)
             pixelSize: Math.max(Theme.fontBody, Math.round(Theme.fontLarge * frame.unit))
             rowHeight: Math.max(Theme.minTouch, Math.round(60 * frame.unit))
@@ -33,6 +33,9 @@ Item {
             rowDelegate: Component {
                 ListWordWrap {
                     drawing: rows
+                    control: rows.control
+                    rowHeight: rows.rowHeight
+                    pixelSize: rows.pixelSize
                 }
             }
         }

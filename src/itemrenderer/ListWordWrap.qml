@@ -3,19 +3,27 @@ import Pollen
 
 // The row renderer of the list questions: a background, the row's label wrapped over as many
 // lines as it needs (never cut), and a separator line below. Selected rows turn yellow.
-// A tap goes to the list's control. Give it the ListDrawing it draws for:
-//   ListDrawing { id: rows; rowDelegate: Component { ListWordWrap { drawing: rows } } }
+// A tap goes to the list's control. Give it the ListDrawing it draws for and the drawing's
+// control and sizes:
+//   ListDrawing { id: rows; rowDelegate: Component { ListWordWrap { drawing: rows;
+//       control: rows.control; rowHeight: rows.rowHeight; pixelSize: rows.pixelSize } } }
 Rectangle {
     id: row
 
     required property int index
     required property string modelData
+    // For a tap by keyboard or assistive tool, which brings the row into view first.
     required property ListDrawing drawing
-    readonly property bool selected: drawing.chosenRows.indexOf(index) >= 0
+    required property ListControl control
+    required property int rowHeight
+    required property int pixelSize
+    // The selected rows as a plain list, which has indexOf.
+    readonly property var chosenRows: control.selectedIndices
+    readonly property bool selected: chosenRows.indexOf(index) >= 0
 
-    objectName: drawing.control.name + "Row" + index
+    objectName: control.name + "Row" + index
     width: ListView.view ? ListView.view.width : 0
-    height: Math.max(Theme.minTouch, drawing.rowHeight, rowText.implicitHeight + 2 * Theme.spacing)
+    height: Math.max(Theme.minTouch, rowHeight, rowText.implicitHeight + 2 * Theme.spacing)
     color: selected ? Theme.rowSelected : Theme.surface
 
     Accessible.role: Accessible.ListItem
@@ -38,7 +46,7 @@ Rectangle {
         color: Theme.ink
         font.family: row.selected ? Fonts.RobotoBold : Fonts.RobotoRegular
         font.bold: row.selected
-        font.pixelSize: row.drawing.pixelSize
+        font.pixelSize: row.pixelSize
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
     }
@@ -46,7 +54,7 @@ Rectangle {
     // The keyboard's current row, while the list has the focus.
     Rectangle {
         anchors.fill: parent
-        visible: row.ListView.isCurrentItem && row.drawing.view.activeFocus
+        visible: row.ListView.isCurrentItem && row.ListView.view.activeFocus
         color: "transparent"
         border.width: 3
         border.color: Theme.focus
@@ -75,6 +83,6 @@ Rectangle {
 
     MouseArea {
         anchors.fill: parent
-        onClicked: row.drawing.control.tapRow(row.index)
+        onClicked: row.control.tapRow(row.index)
     }
 }

@@ -26,6 +26,8 @@ Item {
     // row shows its box, so that the list reads as a set of choices.
     property bool checkMarks: false
     readonly property alias view: list
+    // The height of all rows, for a drawing that shrinks to them.
+    readonly property real rowsHeight: list.contentHeight
     // The selected rows as a plain list, for the rows' highlight.
     readonly property var chosenRows: control.selectedIndices
 
@@ -74,9 +76,10 @@ Item {
         visible: drawing.scrollBar && list.contentHeight > list.height
         anchors.right: list.right
         anchors.rightMargin: 3
-        y: list.y + list.visibleArea.yPosition * list.height
+        // The list's visible part of its rows, as its visible area reports it.
+        y: list.y + (list.contentY - list.originY) / Math.max(1, list.contentHeight) * list.height
         width: 8
-        height: Math.max(24, list.visibleArea.heightRatio * list.height)
+        height: Math.max(24, list.height / Math.max(1, list.contentHeight) * list.height)
         radius: 4
         color: Theme.scrollIndicator
         opacity: 0.85
