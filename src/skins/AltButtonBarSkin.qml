@@ -25,6 +25,7 @@ Item {
             model: skin.bar.entries
 
             AltButtonBarButtonSkin {
+                id: entryButton
                 // firstButton, middleButton or lastButton: the same style in each place.
                 required property int index
                 required property string modelData
@@ -47,7 +48,7 @@ Item {
 
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: skin.bar.tapIndex(parent.index)
+                    onClicked: skin.bar.tapIndex(entryButton.index)
                 }
             }
         }

@@ -278,6 +278,7 @@ Item {
                                     openHeight: 64
 
                                     Row {
+                                        id: offlineRow
                                         anchors.fill: parent
                                         spacing: view.gap * 0.6
 
@@ -292,7 +293,7 @@ Item {
 
                                         Text {
                                             height: 64
-                                            width: parent.width - 64 - parent.spacing
+                                            width: parent.width - 64 - offlineRow.spacing
                                             text: qsTr("Offline. Tap to try again.")
                                             color: Theme.error
                                             font.family: Fonts.RobotoBold
@@ -322,6 +323,7 @@ Item {
                                 openHeight: Math.max(Theme.minTouch, waitingCount.height + 4)
 
                                 Row {
+                                    id: waitingRow
                                     anchors.fill: parent
                                     spacing: view.gap * 0.6
 
@@ -335,7 +337,7 @@ Item {
                                     LabelDrawing {
                                         id: waitingCount
                                         control: view.screen.numberCompleted
-                                        width: parent.width - 44 - parent.spacing
+                                        width: parent.width - 44 - waitingRow.spacing
                                         height: Math.max(44, implicitHeight)
                                         pixelSize: Theme.fontSmall
                                         color: Theme.warningInk

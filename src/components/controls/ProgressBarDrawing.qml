@@ -43,7 +43,7 @@ Item {
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             width: parent.width * drawing.fraction
-            radius: parent.radius
+            radius: track.radius
             color: Theme.success
         }
     }
