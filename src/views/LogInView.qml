@@ -171,7 +171,7 @@ Item {
                                 Layout.fillWidth: !view.screen.areaHint.visible
                                 Layout.preferredWidth: implicitWidth
                                 Layout.preferredHeight: implicitHeight
-                                Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+                                Layout.alignment: Qt.AlignRight // and centred upright, as by default
                                 pixelSize: Theme.fontSmall
                                 bold: true
                                 color: Theme.primary
