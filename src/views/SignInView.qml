@@ -133,9 +133,11 @@ Item {
         visible: scroller.contentHeight > scroller.height + 1
         anchors.right: scroller.right
         anchors.rightMargin: 4
-        y: scroller.y + scroller.visibleArea.yPosition * scroller.height
+        // The card's visible part, as the scroller's visible area reports it.
+        y: scroller.y + (scroller.contentY - scroller.originY) / Math.max(1, scroller.contentHeight)
+                        * scroller.height
         width: 8
-        height: Math.max(24, scroller.visibleArea.heightRatio * scroller.height)
+        height: Math.max(24, scroller.height / Math.max(1, scroller.contentHeight) * scroller.height)
         radius: 4
         color: Theme.scrollIndicator
         opacity: 0.85
