@@ -87,9 +87,10 @@ Flickable {
         visible: area.interactive
         parent: area
         x: area.width - width - 4
-        y: area.visibleArea.yPosition * area.height
+        // The column's visible part, as the flickable's visible area reports it.
+        y: (area.contentY - area.originY) / Math.max(1, area.contentHeight) * area.height
         width: 8
-        height: Math.max(24, area.visibleArea.heightRatio * area.height)
+        height: Math.max(24, area.height / Math.max(1, area.contentHeight) * area.height)
         radius: 4
         color: Theme.scrollIndicator
         opacity: 0.85

@@ -47,7 +47,7 @@ Item {
                 id: detail
                 control: view.widget.detail
                 width: page.width
-                height: Math.max(1, Math.min(detail.label.implicitHeight,
+                height: Math.max(1, Math.min(detail.textHeight,
                                              box.height - 2 * page.margin - heading.height
                                              - buttons.height - 2 * page.spacing))
                 pixelSize: Math.max(Theme.fontBody, Math.round(Theme.fontLarge * view.unit))

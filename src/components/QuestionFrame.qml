@@ -47,7 +47,7 @@ QuestionFrameItem {
             // The question as drawn: a long one may run up to 20 px past its box before it
             // shrinks, and the content must start below that.
             readonly property real questionHeight: Math.max(questionLabel.height,
-                questionLabel.label.height * questionLabel.label.scale)
+                                                            questionLabel.drawnHeight)
             readonly property real freeHeight: height - questionHeight - frame.gap
             readonly property real contentHeight: frame.contentNeeds > 0
                 ? Math.min(freeHeight, frame.contentNeeds) : freeHeight
@@ -65,7 +65,7 @@ QuestionFrameItem {
                 height: Math.max(Theme.minTouch,
                                  Math.min(Math.max(Theme.minTouch + 8,
                                                    Math.min(box.height * 0.13, 140 * frame.unit)),
-                                          label.implicitHeight))
+                                          textHeight))
                 pixelSize: Math.max(Theme.fontHeading, Math.round(Theme.fontTitle * frame.unit))
             }
 

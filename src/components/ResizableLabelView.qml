@@ -15,6 +15,10 @@ Item {
     property alias color: label.color
     property alias horizontalAlignment: label.horizontalAlignment
     readonly property alias label: label
+    // The inner label's height for its whole text, and its height as drawn (after the scale),
+    // for views that size themselves by the text.
+    readonly property real textHeight: label.implicitHeight
+    readonly property real drawnHeight: label.height * label.scale
 
     objectName: control.name
     visible: control.visible
