@@ -123,6 +123,7 @@ Item {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: implicitHeight
         target: emailBox
+        typing: emailBox.editor !== null && emailBox.editor.activeFocus
         characters: ["@", "."]
         scale: view.unit
     }

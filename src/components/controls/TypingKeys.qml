@@ -9,16 +9,20 @@ import Pollen
 // objectName + "Key" + its index; for assistive technology a key is a button named by its
 // character.
 // Usage, beside the keyboard's edge of the view:
-//   TypingKeys { target: emailBox; characters: ["@", "."]; anchors.bottom: parent.bottom }
+//   TypingKeys { target: emailBox; typing: emailBox.editor.activeFocus; characters: ["@", "."]
+//       anchors.bottom: parent.bottom }
 Rectangle {
     id: keys
 
     // The TextBoxDrawing the keys type into.
     required property TextBoxDrawing target
+    // Whether that box has the focus (given by the view: the box's own properties are not
+    // typed for the compiler when read through `target`).
+    required property bool typing
     property var characters: []
     property real scale: 1
 
-    visible: keys.target.editor !== null && keys.target.editor.activeFocus && Keyboard.open
+    visible: keys.typing && Keyboard.open
     implicitHeight: keyRow.height + Theme.minGap
     color: Theme.panel
 
