@@ -102,26 +102,43 @@ Window {
         }
     }
 
-    // Shown unscaled until start-up has run.
+    // Shown unscaled until start-up has run: the glow is drawn here, and of the picture only
+    // its artwork is decoded, as far as the window shows it.
     Rectangle {
         objectName: "splash"
         anchors.fill: parent
         visible: !window.shell.started
-        color: Theme.surface
         clip: true
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Theme.backdropBottom }
+            GradientStop { position: 0.42; color: Theme.surface }
+            GradientStop { position: 1.0; color: Theme.backdropBottom }
+        }
 
-        // Unscaled: only the part of the picture that the window shows is decoded.
         Image {
             id: splash
             readonly property int side: 1280 // the picture's own size
-            anchors.centerIn: parent
-            width: Math.min(window.width, side)
-            height: Math.min(window.height, side)
-            visible: source != ""
+            // Where the picture's corner falls: centred in the window, unscaled.
+            readonly property real originX: (window.width - side) / 2
+            readonly property real originY: (window.height - side) / 2
+            // The part of the picture that holds its artwork, in the picture's pixels, cut to
+            // what the window shows.
+            readonly property rect artwork: Qt.rect(376, 352, 528, 600)
+            readonly property real shownLeft: Math.max(artwork.x, -originX)
+            readonly property real shownTop: Math.max(artwork.y, -originY)
+            readonly property real shownRight: Math.min(artwork.x + artwork.width,
+                                                        window.width - originX)
+            readonly property real shownBottom: Math.min(artwork.y + artwork.height,
+                                                         window.height - originY)
+            x: originX + shownLeft
+            y: originY + shownTop
+            width: Math.max(0, shownRight - shownLeft)
+            height: Math.max(0, shownBottom - shownTop)
+            visible: source != "" && width > 0 && height > 0
             source: window.shell.splashSource
             sourceSize.width: side
             sourceSize.height: side
-            sourceClipRect: Qt.rect((side - width) / 2, (side - height) / 2, width, height)
+            sourceClipRect: Qt.rect(shownLeft, shownTop, width, height)
             fillMode: Image.Pad
         }
     }
