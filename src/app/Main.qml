@@ -148,8 +148,7 @@ Window {
     // the input method to show it), so that nothing of it is loaded before it is needed.
     Loader {
         id: keyboardPanel
-        readonly property bool open: keyboardPanel.status === Loader.Ready
-                                     && window.shell.keyboardOpen
+        readonly property bool open: keyboardPanel.status === Loader.Ready && Keyboard.open
         z: 99
         width: window.width
         y: keyboardPanel.open ? window.height - keyboardPanel.height : window.height

@@ -89,12 +89,9 @@ void Pollen::windowCreated()
 {
     // The focus moves to a text field on the press and the field asks for the keyboard on the
     // release, so the panel is wanted as soon as the focus arrives.
-    if (m_settings.keyboard && !m_keyboardPanelWanted && qGuiApp && !m_focusWatch) {
+    if (m_settings.keyboard && !m_keyboardPanelWanted && qGuiApp && !m_focusWatch)
         m_focusWatch = connect(qGuiApp, &QGuiApplication::focusObjectChanged, this,
                                &Pollen::focusObjectChanged);
-        connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
-                &Pollen::keyboardOpenChanged, Qt::UniqueConnection);
-    }
     // May raise signedin, which is handled here and now, before init().
     m_signin->init();
 }
@@ -208,11 +205,6 @@ void Pollen::login_updateFailedHandler()
 void Pollen::exit_clickHandler()
 {
     Platform::requestQuit();
-}
-
-bool Pollen::isKeyboardOpen() const
-{
-    return m_settings.keyboard && qGuiApp && QGuiApplication::inputMethod()->isVisible();
 }
 
 void Pollen::focusObjectChanged(QObject *object)

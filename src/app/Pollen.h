@@ -43,7 +43,6 @@ class Pollen : public QObject
     Q_PROPERTY(bool keyboard READ hasKeyboard CONSTANT FINAL)
     Q_PROPERTY(
         bool keyboardPanelWanted READ isKeyboardPanelWanted NOTIFY keyboardPanelWantedChanged FINAL)
-    Q_PROPERTY(bool keyboardOpen READ isKeyboardOpen NOTIFY keyboardOpenChanged FINAL)
 
 public:
     static inline const QString setupFileName = StorageNames::setupFileName;
@@ -68,8 +67,6 @@ public:
     // A text field has taken the focus at least once and the on-screen keyboard is on: the
     // window makes its keyboard panel (it is never made before).
     bool isKeyboardPanelWanted() const { return m_keyboardPanelWanted; }
-    // The on-screen keyboard is showing (the input method is visible).
-    bool isKeyboardOpen() const;
 
     // The present local time; tests replace it.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
@@ -104,7 +101,6 @@ signals:
     void appVersionChanged();
     void startedChanged();
     void keyboardPanelWantedChanged();
-    void keyboardOpenChanged();
 
 private:
     void setCurrentState(const QString &state);
