@@ -68,8 +68,9 @@ int main(int argc, char *argv[])
         QCoreApplication::installTranslator(&translator);
     if (!settings.storageDir.isEmpty())
         StorageDirectory::setPath(settings.storageDir);
-    // The key that seals the stored API secret: the session's keyring when it has one.
-    SecretServiceVault::useWhenAvailable();
+    // The key that seals the stored API secret: the session's keyring when it has one (asked
+    // when a key is first needed).
+    SecretServiceVault::useWhenAvailableOnFirstUse();
 
     // Destroyed before the application object, while the TLS backend is still there to close
     // its connections.

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -21,6 +22,12 @@ std::unique_ptr<KeyVault> &installedVault()
 {
     static std::unique_ptr<KeyVault> vault;
     return vault;
+}
+
+std::function<std::unique_ptr<KeyVault>()> &pendingChooser()
+{
+    static std::function<std::unique_ptr<KeyVault>()> chooser;
+    return chooser;
 }
 
 enum class KeyFile
@@ -66,14 +73,25 @@ KeyFile readKeyFile(const QByteArray &path, QByteArray *key)
 KeyVault &KeyVault::current()
 {
     auto &vault = installedVault();
-    if (!vault)
-        vault = std::make_unique<FileKeyVault>();
+    if (!vault) {
+        if (const auto chooser = std::exchange(pendingChooser(), {}))
+            vault = chooser();
+        if (!vault)
+            vault = std::make_unique<FileKeyVault>();
+    }
     return *vault;
 }
 
 void KeyVault::setCurrent(std::unique_ptr<KeyVault> vault)
 {
+    pendingChooser() = {};
     installedVault() = std::move(vault);
+}
+
+void KeyVault::chooseOnFirstUse(std::function<std::unique_ptr<KeyVault>()> chooser)
+{
+    installedVault().reset();
+    pendingChooser() = std::move(chooser);
 }
 
 std::optional<QByteArray> FileKeyVault::readKey()

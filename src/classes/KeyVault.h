@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QByteArray>
@@ -26,6 +27,9 @@ public:
     // The vault in use: the file vault unless replaced. nullptr restores the file vault.
     static KeyVault &current();
     static void setCurrent(std::unique_ptr<KeyVault> vault);
+    // Leaves the choice of vault to the first use of current(): the chooser runs then, once,
+    // and its nullptr means the file vault. setCurrent() overrides a choice still waiting.
+    static void chooseOnFirstUse(std::function<std::unique_ptr<KeyVault>()> chooser);
     // Deletes the key of the vault in use (the reset calls this with the credentials).
     static bool removeKey() { return current().deleteKey(); }
 };

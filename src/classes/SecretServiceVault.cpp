@@ -207,17 +207,30 @@ bool SecretServiceVault::available()
     return false;
 }
 
-void SecretServiceVault::useWhenAvailable()
+namespace {
+
+// The Secret Service vault when the session offers one; nullptr (the key file) otherwise.
+std::unique_ptr<KeyVault> chooseVault()
 {
-    if (available()) {
-        KeyVault::setCurrent(std::make_unique<SecretServiceVault>(StorageDirectory::path()));
-        return;
-    }
+    if (SecretServiceVault::available())
+        return std::make_unique<SecretServiceVault>(StorageDirectory::path());
     static bool told = false;
     if (!told) {
         told = true;
         qCInfo(lcStore) << "no unlocked Secret Service in this session; the store key is kept "
                            "in an owner-only file";
     }
-    KeyVault::setCurrent(nullptr);
+    return nullptr;
+}
+
+} // namespace
+
+void SecretServiceVault::useWhenAvailable()
+{
+    KeyVault::setCurrent(chooseVault());
+}
+
+void SecretServiceVault::useWhenAvailableOnFirstUse()
+{
+    KeyVault::chooseOnFirstUse(chooseVault);
 }

@@ -25,6 +25,9 @@ public:
     // Puts the Secret Service vault in place for the current storage directory when the session
     // offers one; otherwise keeps the owner-only key file and says so once.
     static void useWhenAvailable();
+    // The same choice, made when a key is first needed: asking the session bus and the keyring
+    // is a blocking exchange, and a new device needs no key before its first screen.
+    static void useWhenAvailableOnFirstUse();
 
 private:
     enum class Lookup

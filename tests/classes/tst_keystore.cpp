@@ -199,6 +199,34 @@ private slots:
         QCOMPARE(count(db, "Keys"), 0);
     }
 
+    void vaultIsChosenWhenAKeyIsFirstNeeded()
+    {
+        int asked = 0;
+        KeyVault::chooseOnFirstUse([&asked]() -> std::unique_ptr<KeyVault> {
+            ++asked;
+            return std::make_unique<UnavailableVault>();
+        });
+        // Looking for stored credentials in an empty table needs no key.
+        QVERIFY(!SQLiteFunctions::getKeys(db));
+        QCOMPARE(asked, 0);
+        // Sealing a secret does: the chosen vault is used (this one keeps nothing), chosen once.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be protected"));
+        SQLiteFunctions::saveKeys(db, 1, "key", "secret", 2, "logo");
+        QCOMPARE(asked, 1);
+        QCOMPARE(count(db, "Keys"), 0);
+        QVERIFY(!KeyVault::current().readKey());
+        QCOMPARE(asked, 1);
+
+        // A vault put in place overrides a choice still waiting.
+        KeyVault::chooseOnFirstUse([&asked]() -> std::unique_ptr<KeyVault> {
+            ++asked;
+            return nullptr;
+        });
+        KeyVault::setCurrent(std::make_unique<UnavailableVault>());
+        QVERIFY(!KeyVault::current().readOrCreateKey());
+        QCOMPARE(asked, 1);
+    }
+
     void damagedVaultFileIsReplacedOnSave()
     {
         QFile file(storage().filePath(FileKeyVault::defaultFileName));
