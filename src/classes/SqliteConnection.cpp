@@ -1,5 +1,6 @@
 #include "SqliteConnection.h"
 
+#include "LogFileVfs.h"
 #include "Logging.h"
 #include "StorageDirectory.h"
 
@@ -39,7 +40,7 @@ bool SqliteConnection::open(const QString &fileName)
         qCWarning(lcStore) << "cannot make database" << fileName << "private";
     const QByteArray path = filePath.toUtf8();
     const int rc = sqlite3_open_v2(path.constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, logFileVfsName());
     if (rc != SQLITE_OK) {
         qCWarning(lcStore) << "cannot open database" << fileName << ":"
                            << (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
@@ -54,7 +55,10 @@ bool SqliteConnection::open(const QString &fileName)
     // operation's close does not copy it back into the database; SQLite's own checkpoints keep
     // the log short.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (!exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL"))) {
+    // The file is locked for the length of the operation (operations never overlap), so the
+    // log's index lives in memory: no shared-memory file set up and locked on every open.
+    if (!exec(QStringLiteral(
+            "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL"))) {
         close();
         return false;
     }

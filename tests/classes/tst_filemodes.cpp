@@ -97,14 +97,14 @@ private slots:
         SqliteConnection connection;
         QVERIFY(connection.open(db));
         QVERIFY(connection.exec(QStringLiteral("CREATE TABLE t (x)")));
-        // The write-ahead log and its index, kept on disk between connections.
+        // The write-ahead log, kept on disk between connections; its index is kept in memory,
+        // so no shared-memory file is made beside it.
         QVERIFY(connection.exec(QStringLiteral("INSERT INTO t VALUES (1)")));
         connection.close();
-        for (const char *suffix : {"-wal", "-shm"}) {
-            const QString journal = storage.filePath(db + QLatin1String(suffix));
-            QVERIFY2(QFile::exists(journal), suffix);
-            QCOMPARE(modeOf(journal), 0600);
-        }
+        const QString journal = storage.filePath(db + QLatin1String("-wal"));
+        QVERIFY(QFile::exists(journal));
+        QCOMPARE(modeOf(journal), 0600);
+        QVERIFY(!QFile::exists(storage.filePath(db + QLatin1String("-shm"))));
     }
 
     void linkIsNotFollowed()
