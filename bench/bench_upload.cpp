@@ -91,6 +91,29 @@ PackageData response(int n)
                        answers, DemographicData());
 }
 
+// A fresh store holding `backlog` responses, oldest first; returns the disk's commit rate
+// measured beside it.
+double storeBacklog(int backlog, const QString &folder)
+{
+    CreateSQLiteTables::createTables(db);
+    for (int n = 0; n < backlog; ++n)
+        SQLiteFunctions::saveToDB(response(n), db);
+    return diskCommitRate(folder, storeJournalMode(folder));
+}
+
+// The rate of `done` items in `seconds`, the disk's rate averaged over the iterations, and the
+// first's share of the second.
+void reportShare(benchmark::State &state, const char *rateName, qint64 done, double seconds,
+                 double diskRateSum)
+{
+    state.counters[rateName] = benchmark::Counter(double(done), benchmark::Counter::kIsRate);
+    if (state.iterations() == 0 || seconds <= 0)
+        return;
+    const double disk = diskRateSum / double(state.iterations());
+    state.counters["disk_commits_per_second"] = disk;
+    state.counters["share_of_disk"] = disk > 0 ? done / seconds / disk : 0;
+}
+
 void BM_UploadLoop(benchmark::State &state)
 {
     const auto form = ResponseUploader::Form(state.range(0));
@@ -111,10 +134,7 @@ void BM_UploadLoop(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         TempStorage storage;
-        CreateSQLiteTables::createTables(db);
-        for (int n = 0; n < backlog; ++n)
-            SQLiteFunctions::saveToDB(response(n), db);
-        diskRate += diskCommitRate(storage.path(), storeJournalMode(storage.path()));
+        diskRate += storeBacklog(backlog, storage.path());
         server.server().clearUploads();
         ResponseUploader uploader(form, manager.get(), server.settings());
         uploader.databaseFileName = db;
@@ -147,14 +167,40 @@ void BM_UploadLoop(benchmark::State &state)
     // TLS connections the server accepted over all iterations: 1 when kept alive.
     state.counters["connections"] =
         double(server.server().connectionsAccepted() - connectionsBefore);
-    state.counters["uploads_per_second"] =
-        benchmark::Counter(double(uploaded), benchmark::Counter::kIsRate);
-    // The disk's rate, averaged over the iterations, and the loop's share of it.
-    if (state.iterations() > 0 && loopSeconds > 0) {
-        const double disk = diskRate / double(state.iterations());
-        state.counters["disk_commits_per_second"] = disk;
-        state.counters["share_of_disk"] = disk > 0 ? uploaded / loopSeconds / disk : 0;
+    reportShare(state, "uploads_per_second", uploaded, loopSeconds, diskRate);
+}
+
+// The loop's own store work without the network: the delete of each response with the read of
+// the next, as the loop does them, against the disk's rate of the same run.
+void BM_StoreSteps(benchmark::State &state)
+{
+    const int backlog = int(state.range(0));
+    qint64 steps = 0;
+    double diskRate = 0;
+    double stepSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TempStorage storage;
+        diskRate += storeBacklog(backlog, storage.path());
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 row = 0;
+        bool deleted = false;
+        for (auto package = SQLiteFunctions::nextToUpload(db, row, {}, &row); package;)
+            package = SQLiteFunctions::deleteUploadedAndTakeNext(package->uniqueID, &deleted, db,
+                                                                 row, {}, &row);
+        stepSeconds += clock.nsecsElapsed() / 1e9;
+        state.PauseTiming();
+        if (SQLiteFunctions::getStoredRecords(db) != 0) {
+            state.SkipWithError("the store still holds responses");
+            state.ResumeTiming();
+            break;
+        }
+        steps += backlog;
+        state.ResumeTiming();
     }
+    reportShare(state, "steps_per_second", steps, stepSeconds, diskRate);
 }
 
 // The same requests as live sends: 1,000 one after another, each stored before it goes out and
@@ -207,6 +253,13 @@ void BM_LiveSendsInSequence(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_LiveSendsInSequence)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+BENCHMARK(BM_StoreSteps)
+    ->ArgName("backlog")
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 BENCHMARK(BM_UploadLoop)
     ->ArgNames({"wizardForm", "backlog"})

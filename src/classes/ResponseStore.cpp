@@ -145,12 +145,12 @@ std::optional<PackageData> SQLiteFunctions::uploadFromTable(const QString &fileN
     return readPackage(connection, next, 0);
 }
 
-std::optional<PackageData> SQLiteFunctions::nextToUpload(const QString &fileName, qint64 afterRow,
-                                                         const QStringList &passOver, qint64 *row)
+namespace {
+
+// The oldest stored response after `afterRow` whose unique id is not in `passOver`.
+std::optional<PackageData> readNext(SqliteConnection &connection, qint64 afterRow,
+                                    const QStringList &passOver, qint64 *row)
 {
-    SqliteConnection connection;
-    if (!connection.open(fileName))
-        return std::nullopt;
     QString sql = QStringLiteral("SELECT id, unique_id, service_id, survey_id, device_id, start, "
                                  "finish FROM Response WHERE id > ?");
     if (!passOver.isEmpty()) {
@@ -173,23 +173,57 @@ std::optional<PackageData> SQLiteFunctions::nextToUpload(const QString &fileName
     return readPackage(connection, next, 1);
 }
 
+// One transaction: a crash or a failed statement never leaves answers without their header
+// (kept on disk for good) nor a header without its answers (uploaded empty).
+bool deleteResponse(SqliteConnection &connection, const QString &uniqueId)
+{
+    SqliteTransaction transaction(connection);
+    if (!transaction.isActive())
+        return false;
+    for (const char *sql : {"DELETE FROM Response WHERE unique_id = :uid",
+                            "DELETE FROM QuestionAnswers WHERE unique_id = :uid",
+                            "DELETE FROM Demographics WHERE unique_id = :uid"}) {
+        SqliteStatement statement = connection.prepare(QString::fromLatin1(sql));
+        if (!statement.isValid())
+            return false;
+        statement.bindNonNullText(":uid", uniqueId);
+        if (!statement.execute())
+            return false;
+    }
+    return transaction.commit();
+}
+
+} // namespace
+
+std::optional<PackageData> SQLiteFunctions::nextToUpload(const QString &fileName, qint64 afterRow,
+                                                         const QStringList &passOver, qint64 *row)
+{
+    SqliteConnection connection;
+    if (!connection.open(fileName))
+        return std::nullopt;
+    return readNext(connection, afterRow, passOver, row);
+}
+
 bool SQLiteFunctions::deleteUploaded(const QString &uniqueId, const QString &fileName)
 {
-    // One transaction: a crash or a failed statement never leaves answers without their header
-    // (kept on disk for good) nor a header without its answers (uploaded empty).
-    return StoreHelpers::inTransaction(fileName, [&](SqliteConnection &connection) {
-        for (const char *sql : {"DELETE FROM Response WHERE unique_id = :uid",
-                                "DELETE FROM QuestionAnswers WHERE unique_id = :uid",
-                                "DELETE FROM Demographics WHERE unique_id = :uid"}) {
-            SqliteStatement statement = connection.prepare(QString::fromLatin1(sql));
-            if (!statement.isValid())
-                return false;
-            statement.bindNonNullText(":uid", uniqueId);
-            if (!statement.execute())
-                return false;
-        }
-        return true;
-    });
+    SqliteConnection connection;
+    return connection.open(fileName) && deleteResponse(connection, uniqueId);
+}
+
+std::optional<PackageData>
+SQLiteFunctions::deleteUploadedAndTakeNext(const QString &uniqueId, bool *deleted,
+                                           const QString &fileName, qint64 afterRow,
+                                           const QStringList &passOver, qint64 *row)
+{
+    if (deleted)
+        *deleted = false;
+    SqliteConnection connection;
+    if (!connection.open(fileName))
+        return std::nullopt;
+    const bool gone = deleteResponse(connection, uniqueId);
+    if (deleted)
+        *deleted = gone;
+    return readNext(connection, afterRow, passOver, row);
 }
 
 qint32 SQLiteFunctions::getStoredRecords(const QString &fileName)

@@ -56,6 +56,12 @@ public:
                                                    const QStringList &passOver, qint64 *row);
     // True when every row of the response is gone (committed together).
     static bool deleteUploaded(const QString &uniqueId, const QString &fileName);
+    // The upload loop's step after an accepted upload, on one connection: deleteUploaded of
+    // `uniqueId` (*deleted tells whether it took), then nextToUpload. The next response is read
+    // whether or not the delete took.
+    static std::optional<PackageData>
+    deleteUploadedAndTakeNext(const QString &uniqueId, bool *deleted, const QString &fileName,
+                              qint64 afterRow, const QStringList &passOver, qint64 *row);
     static qint32 getStoredRecords(const QString &fileName);
     static void deleteAllData(const QString &fileName);
 };

@@ -190,6 +190,11 @@ void ResponseUploader::uploadFromSQLiteDB()
     qint64 row = 0;
     const std::optional<PackageData> package =
         SQLiteFunctions::nextToUpload(databaseFileName, m_loopRow, liveUniqueIDs(), &row);
+    sendFromLoop(package, row);
+}
+
+void ResponseUploader::sendFromLoop(const std::optional<PackageData> &package, qint64 row)
+{
     if (!package) {
         loopEnded();
         emit loopFinished();
@@ -240,13 +245,31 @@ void ResponseUploader::loopReplyFinished(QNetworkReply *reply, const QString &un
         emit dataNotSent(outcome.httpStatus);
         return;
     }
-    if (!SQLiteFunctions::deleteUploaded(uniqueID, databaseFileName))
+    // The delete and the read of the next response share one opening of the file, unless a
+    // response kept in memory must be stored before that read (the plain step does it).
+    const bool plainStep = !m_pendingStores.isEmpty();
+    bool deleted = false;
+    qint64 row = 0;
+    std::optional<PackageData> next;
+    if (plainStep)
+        deleted = SQLiteFunctions::deleteUploaded(uniqueID, databaseFileName);
+    else
+        next = SQLiteFunctions::deleteUploadedAndTakeNext(uniqueID, &deleted, databaseFileName,
+                                                          m_loopRow, liveUniqueIDs(), &row);
+    if (!deleted)
         qCWarning(lcNet) << "an accepted response is still stored; a later loop sends it again";
     emit storedUploadAccepted(uniqueID);
     const quint64 stepsBefore = m_steps;
     emit dataSent();
-    if (m_steps == stepsBefore)
+    // A handler that stepped the loop itself has read the store afresh.
+    if (m_steps != stepsBefore)
+        return;
+    if (plainStep) {
         uploadFromSQLiteDB();
+    } else {
+        ++m_steps;
+        sendFromLoop(next, row);
+    }
 }
 
 void ResponseUploader::sendOffData(const PackageData &package)

@@ -117,6 +117,8 @@ signals:
 
 private:
     QNetworkReply *post(const PackageData &package);
+    // Sends the response the loop read (row: its row id), or ends the loop when there is none.
+    void sendFromLoop(const std::optional<PackageData> &package, qint64 row);
     void loopReplyFinished(QNetworkReply *reply, const QString &uniqueID);
     void liveReplyFinished(QNetworkReply *reply);
     // Stores a finished response after any kept before it; keeps it when that fails.

@@ -184,6 +184,48 @@ private slots:
             QCOMPARE(count(db, table), 0);
     }
 
+    // The loop's step after an accepted upload: the delete and the read of the next response on
+    // one connection, each doing what it does alone.
+    void deleteAndTakeNext()
+    {
+        const PackageData first =
+            response("N-1", 1, answerSlots({AnswerData(1, 11, "a", "")}), DemographicData());
+        const PackageData second = response("N-2", 2, answerSlots({AnswerData(2, 22, "b", "")}));
+        const PackageData third = response("N-3", 3, {});
+        for (const PackageData &p : {first, second, third})
+            QVERIFY(SQLiteFunctions::saveToDB(p, db));
+        qint64 row = 0;
+        compareStored(SQLiteFunctions::nextToUpload(db, 0, {}, &row), first);
+
+        // A delete that does not take keeps the whole response and still yields the next one.
+        QVERIFY(exec(db, "CREATE TRIGGER refuse BEFORE DELETE ON Demographics BEGIN "
+                         "SELECT RAISE(ABORT, 'refused'); END"));
+        bool deleted = true;
+        qint64 nextRow = 0;
+        compareStored(
+            SQLiteFunctions::deleteUploadedAndTakeNext("N-1", &deleted, db, row, {}, &nextRow),
+            second);
+        QVERIFY(!deleted);
+        QVERIFY(nextRow > row);
+        compareStored(SQLiteFunctions::uploadFromTable(db), first);
+        QVERIFY(exec(db, "DROP TRIGGER refuse"));
+
+        // Responses on their way are passed over.
+        compareStored(
+            SQLiteFunctions::deleteUploadedAndTakeNext("N-1", &deleted, db, row, {"N-2"}, &nextRow),
+            third);
+        QVERIFY(deleted);
+        QCOMPARE(SQLiteFunctions::getStoredRecords(db), 2);
+        QCOMPARE(count(db, "QuestionAnswers"), 1);
+        QCOMPARE(count(db, "Demographics"), 0);
+
+        // After the last one: gone, and nothing more to read.
+        QVERIFY(!SQLiteFunctions::deleteUploadedAndTakeNext("N-3", &deleted, db, nextRow, {},
+                                                            &nextRow));
+        QVERIFY(deleted);
+        compareStored(SQLiteFunctions::uploadFromTable(db), second);
+    }
+
     void demographics_data()
     {
         QTest::addColumn<std::optional<DemographicData>>("demographics");
