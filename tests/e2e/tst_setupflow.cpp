@@ -306,11 +306,20 @@ void TestSetupFlow::setUpDeviceRefreshesAndReopensTheSettings()
     // A project refresh runs behind the holding picture and returns to the start page.
     QSignalSpy updated(shell.login(), &LogIn::updated);
     QSignalSpy pointsLoaded(shell.login()->getPoints(), &HttpService::result);
+    // The projects' answer waits for the picture, so that the holding picture is what it shows.
+    FaultRule hold;
+    hold.kind = FaultRule::Kind::Hold;
+    hold.path = GetProjectsService::path;
+    hold.count = 1;
+    m_server.addFault(hold);
     emit shell.home()->updateSurvey();
     QTRY_VERIFY(findVisible(QStringLiteral("holdingPage")));
     QVERIFY(!findVisible(QStringLiteral("logInView")));
     QVERIFY(!findVisible(QStringLiteral("surveyHomeView")));
+    QTRY_COMPARE(m_server.server().heldCount(GetProjectsService::path), 1);
     screenshot(QStringLiteral("e2e-6-holding-page"));
+    QVERIFY(findVisible(QStringLiteral("holdingPage")));
+    m_server.server().releaseHeld();
     QVERIFY(updated.count() == 1 || updated.wait(20000));
     QTRY_VERIFY(findVisible(QStringLiteral("surveyHomeView")));
     QVERIFY(!findVisible(QStringLiteral("holdingPage")));
