@@ -26,8 +26,9 @@
 // A screenshot's name says what it shows, never its size: the folder does. With
 // POLLEN_SCREENSHOT_SIZES set (scripts/screenshots sets it to the four common screens, e.g.
 // "1024x768,1280x800,800x1280,1024x600"), each screenshot is also drawn at every other listed
-// size, unless this test shoots that name at that size itself: the window and the views filling
-// it are resized, drawn and put back, so a test written for one size shows its states at all.
+// size: the window and the views filling it are resized, drawn and put back, so a test written
+// for one size shows its states at all. A name the test has shot itself at another listed size
+// is not redrawn: such a test goes through the sizes on its own, and its own shots stand.
 class ViewHarness
 {
 public:
@@ -120,13 +121,16 @@ public:
             return false;
         shotPaths().insert(ownPath);
         const QList<QSize> others = extraScreenshotSizes();
+        // A test that shoots the name at another of the sizes itself goes through them all on
+        // its own: redrawing would only disturb it.
+        for (const QSize size : others)
+            if (size != own && shotPaths().contains(screenshotPath(size, name)))
+                return true;
         bool saved = true;
-        for (const QSize size : others) {
-            const QString path = screenshotPath(size, name);
-            if (size == own || shotPaths().contains(path))
-                continue;
-            saved = resizeFilled(window, size) && settled(window).save(path) && saved;
-        }
+        for (const QSize size : others)
+            if (size != own)
+                saved = resizeFilled(window, size) &&
+                        settled(window).save(screenshotPath(size, name)) && saved;
         if (window.size() != own && (!resizeFilled(window, own) || settled(window).isNull()))
             return false;
         return saved;
@@ -172,8 +176,7 @@ private:
         return QTest::qWaitForWindowExposed(&m_window) ? m_root.get() : nullptr;
     }
 
-    // The screenshots this process has taken at the window's own size: a redrawn one never
-    // replaces them.
+    // The screenshots this process has taken at the window's own size.
     static QSet<QString> &shotPaths()
     {
         static QSet<QString> paths;
@@ -196,12 +199,13 @@ private:
     static QImage settled(QQuickWindow &window)
     {
         QImage last = window.grabWindow();
-        for (int frame = 0; frame < 30; ++frame) {
-            QTest::qWait(32);
+        for (int frame = 0; frame < 60; ++frame) {
+            QCoreApplication::processEvents();
             QImage next = window.grabWindow();
             if (next == last)
                 break;
             last = std::move(next);
+            QTest::qWait(16);
         }
         return last;
     }
