@@ -1,7 +1,8 @@
-// The upload loop over loopback HTTPS to the reference service: a backlog of stored responses
-// sent one after another, each deleted once accepted, over one kept-alive connection. Beside
-// the loop's rate each run measures what the disk allows: durable commits per second on a file
-// in the same folder, in the store's journal mode, on one connection kept open.
+// The upload loop over loopback HTTPS to the reference service (in a process of its own, as in
+// the field): a backlog of stored responses sent one after another, each deleted once accepted,
+// over one kept-alive connection. Beside the loop's rate each run measures what the disk
+// allows: durable commits per second on a file in the same folder, in the store's journal mode,
+// on one connection kept open.
 #include "classes/CreateSQLiteTables.h"
 #include "classes/SQLiteFunctions.h"
 #include "classes/StorageNames.h"
@@ -12,9 +13,17 @@
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <sqlite3.h>
 
@@ -114,20 +123,125 @@ void reportShare(benchmark::State &state, const char *rateName, qint64 done, dou
     state.counters["share_of_disk"] = disk > 0 ? done / seconds / disk : 0;
 }
 
+// The reference service for the loop, in this process (its work then runs on the loop's own
+// thread, between the app's steps) or in a process of its own, as in the field, where it is
+// another machine. Both are asked what they received through their control endpoint.
+class UploadService
+{
+public:
+    explicit UploadService(bool ownProcess) : m_ownProcess(ownProcess) {}
+    ~UploadService()
+    {
+        m_manager.reset();
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    UploadService(const UploadService &) = delete;
+    UploadService &operator=(const UploadService &) = delete;
+
+    bool start(QString *error)
+    {
+        if (!m_ownProcess) {
+            if (!m_fixture.start()) {
+                *error = m_fixture.errorString();
+                return false;
+            }
+            m_settings = m_fixture.settings();
+        } else if (!startProcess(error)) {
+            return false;
+        }
+        m_manager.reset(NetworkAccess::createManager(m_settings));
+        return true;
+    }
+
+    Settings settings() const { return m_settings; }
+    SecureNetworkAccessManager *manager() const { return m_manager.get(); }
+
+    bool clearUploads() { return control(true).contains(QStringLiteral("uploads")); }
+    // -1 when the service cannot be asked.
+    int uploadCount()
+    {
+        const QJsonObject answer = control(false);
+        return answer.contains(QStringLiteral("uploads"))
+                   ? int(answer.value(QStringLiteral("uploads")).toArray().size())
+                   : -1;
+    }
+    int connections() { return control(false).value(QStringLiteral("connections")).toInt(-1); }
+
+private:
+    bool startProcess(QString *error)
+    {
+        const QString certificates = DevServerFixture::certificateDirectory(error);
+        if (certificates.isEmpty() || !m_data.isValid())
+            return false;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // No line per request: writing it is no part of what is measured.
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                           QStringLiteral("pollen.devserver.info=false"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(DEVSERVER_BINARY),
+                        {QStringLiteral("--port"), QStringLiteral("0"),
+                         QStringLiteral("--data-dir"), m_data.path(), QStringLiteral("--cert"),
+                         QDir(certificates).filePath(QStringLiteral("server.pem")),
+                         QStringLiteral("--key"),
+                         QDir(certificates).filePath(QStringLiteral("server.key"))});
+        const QRegularExpression listening(QStringLiteral("listening on (https://\\S+)"));
+        QByteArray printed;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10000 && m_process.waitForReadyRead(1000)) {
+            printed += m_process.readAllStandardOutput();
+            const QRegularExpressionMatch match = listening.match(QString::fromUtf8(printed));
+            if (match.hasMatch()) {
+                const QUrl base(match.captured(1));
+                m_settings.apiHost = base;
+                m_settings.secondHost = base;
+                m_settings.downloadHost = base;
+                m_settings.caFile = QDir(certificates).filePath(QStringLiteral("ca.pem"));
+                return true;
+            }
+        }
+        *error = QStringLiteral("the reference service did not start: ") + m_process.errorString();
+        return false;
+    }
+
+    QJsonObject control(bool clear)
+    {
+        QUrl url = m_settings.apiHost;
+        url.setPath(QStringLiteral("/_devserver/uploads"));
+        const QNetworkRequest request(url);
+        QNetworkReply *reply = clear ? m_manager->deleteResource(request) : m_manager->get(request);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        reply->deleteLater();
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    }
+
+    bool m_ownProcess;
+    DevServerFixture m_fixture;
+    QTemporaryDir m_data;
+    QProcess m_process;
+    Settings m_settings;
+    std::unique_ptr<SecureNetworkAccessManager> m_manager;
+};
+
 void BM_UploadLoop(benchmark::State &state)
 {
     const auto form = ResponseUploader::Form(state.range(0));
     const int backlog = int(state.range(1));
-    DevServerFixture server;
-    if (!server.start()) {
-        state.SkipWithError(qPrintable(server.errorString()));
+    UploadService service(state.range(2) != 0);
+    QString error;
+    if (!service.start(&error)) {
+        state.SkipWithError(qPrintable(error));
         return;
     }
-    std::unique_ptr<SecureNetworkAccessManager> manager(server.createManager());
     SetupDataPtr setup(new SetupData);
     setup->setCollectorID(501);
     setup->setUserID(101);
-    const int connectionsBefore = server.server().connectionsAccepted();
     qint64 uploaded = 0;
     double diskRate = 0;
     double loopSeconds = 0;
@@ -135,8 +249,8 @@ void BM_UploadLoop(benchmark::State &state)
         state.PauseTiming();
         TempStorage storage;
         diskRate += storeBacklog(backlog, storage.path());
-        server.server().clearUploads();
-        ResponseUploader uploader(form, manager.get(), server.settings());
+        service.clearUploads();
+        ResponseUploader uploader(form, service.manager(), service.settings());
         uploader.databaseFileName = db;
         uploader.setSetupData(setup);
         QEventLoop loop;
@@ -156,7 +270,7 @@ void BM_UploadLoop(benchmark::State &state)
 
         state.PauseTiming();
         if (failed || SQLiteFunctions::getStoredRecords(db) != 0 ||
-            server.uploads().size() != backlog) {
+            service.uploadCount() != backlog) {
             state.SkipWithError("the loop did not upload every response");
             state.ResumeTiming();
             break;
@@ -164,9 +278,8 @@ void BM_UploadLoop(benchmark::State &state)
         uploaded += backlog;
         state.ResumeTiming();
     }
-    // TLS connections the server accepted over all iterations: 1 when kept alive.
-    state.counters["connections"] =
-        double(server.server().connectionsAccepted() - connectionsBefore);
+    // TLS connections the service accepted, its control requests included: 1 when kept alive.
+    state.counters["connections"] = double(service.connections());
     reportShare(state, "uploads_per_second", uploaded, loopSeconds, diskRate);
 }
 
@@ -261,13 +374,15 @@ BENCHMARK(BM_StoreSteps)
     ->Iterations(3)
     ->UseRealTime();
 
+// The service in its own process for every backlog, and once in this process for comparison.
 BENCHMARK(BM_UploadLoop)
-    ->ArgNames({"wizardForm", "backlog"})
-    ->Args({int(ResponseUploader::Form::Survey), 100})
-    ->Args({int(ResponseUploader::Form::Survey), 300})
-    ->Args({int(ResponseUploader::Form::Survey), 1000})
-    ->Args({int(ResponseUploader::Form::Survey), 3000})
-    ->Args({int(ResponseUploader::Form::Wizard), 1000})
+    ->ArgNames({"wizardForm", "backlog", "ownProcess"})
+    ->Args({int(ResponseUploader::Form::Survey), 100, 1})
+    ->Args({int(ResponseUploader::Form::Survey), 300, 1})
+    ->Args({int(ResponseUploader::Form::Survey), 1000, 1})
+    ->Args({int(ResponseUploader::Form::Survey), 3000, 1})
+    ->Args({int(ResponseUploader::Form::Wizard), 1000, 1})
+    ->Args({int(ResponseUploader::Form::Survey), 1000, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();

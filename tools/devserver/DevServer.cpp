@@ -671,7 +671,9 @@ DevServer::Answer DevServer::controlAnswer(const QString &method, const QString 
                                     {QStringLiteral("duplicate"), upload.duplicate},
                                     {QStringLiteral("parameters"), parameters}});
         }
-        answer.body = json({{QStringLiteral("uploads"), list}});
+        // The TLS connections it has accepted, so a client run from elsewhere can see keep-alive.
+        answer.body = json(
+            {{QStringLiteral("uploads"), list}, {QStringLiteral("connections"), m_connections}});
         return answer;
     }
     if (what == u"changed" && method == u"POST") {
