@@ -61,8 +61,8 @@ struct Texts
     }
 };
 
-// One question of every keyword the dispatch table shows with a widget: six answers, forty list
-// rows in a list (three when short). Optional, so that Next shows and the screen can move on.
+// A question of each type the dispatch table shows with a widget: six answers, forty list rows
+// in a list (three when short). Optional, so that Next shows and the screen can move on.
 ProjectFixture oneOfEachType(const Texts &texts, QStringList *keywords)
 {
     ProjectFixture project;
@@ -71,7 +71,8 @@ ProjectFixture oneOfEachType(const Texts &texts, QStringList *keywords)
             continue;
         const bool list = row.number == SurveyHomeDispatch::ListOneRow ||
                           row.number == SurveyHomeDispatch::ListMultiRow;
-        for (const QString &keyword : row.keywords) {
+        // Every keyword with long texts; with short ones, which ask less, the row's first.
+        for (const QString &keyword : texts.long_ ? row.keywords : row.keywords.mid(0, 1)) {
             QList<ProjectFixture::Option> options = texts.answers(
                 list ? (texts.long_ ? 40 : 3) : 6, row.number == SurveyHomeDispatch::PictureRow);
             if (row.number == SurveyHomeDispatch::SliderRow)
