@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -31,6 +32,9 @@ ResponseUploader::ResponseUploader(Form form, QNetworkAccessManager *manager,
 
 ResponseUploader::~ResponseUploader()
 {
+    // Accepted already: it must not go out again.
+    if (m_awaitingDelete && !SQLiteFunctions::deleteUploaded(*m_awaitingDelete, databaseFileName))
+        qCWarning(lcNet) << "an accepted response is still stored; a later loop sends it again";
     if (m_loopReply) {
         m_loopReply->disconnect(this);
         m_loopReply->abort();
@@ -94,6 +98,7 @@ void ResponseUploader::loopEnded()
 {
     m_loopRunning = false;
     m_loopRow = 0;
+    m_readAhead.reset();
 }
 
 void ResponseUploader::setSettings(const Settings &settings)
@@ -187,6 +192,7 @@ void ResponseUploader::uploadFromSQLiteDB()
         m_loopRow = 0;
         m_refused = 0;
     }
+    m_readAhead.reset();
     qint64 row = 0;
     const std::optional<PackageData> package =
         SQLiteFunctions::nextToUpload(databaseFileName, m_loopRow, liveUniqueIDs(), &row);
@@ -207,6 +213,8 @@ void ResponseUploader::sendFromLoop(const std::optional<PackageData> &package, q
     if (!reply) {
         qCWarning(lcNet) << "upload without network access";
         loopEnded();
+        // The one accepted before is done first, so its result is told before this fault.
+        stepWhileInFlight();
         QTimer::singleShot(0, this, [this] { emit dataNotSent(0); });
         return;
     }
@@ -215,6 +223,33 @@ void ResponseUploader::sendFromLoop(const std::optional<PackageData> &package, q
     const QString uniqueID = package->uniqueID;
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, uniqueID] { loopReplyFinished(reply, uniqueID); });
+    // On the next turn, once the request is on its way: the store's work overlaps its trip.
+    QTimer::singleShot(0, this, &ResponseUploader::stepWhileInFlight);
+}
+
+void ResponseUploader::stepWhileInFlight()
+{
+    const std::optional<QString> accepted = std::exchange(m_awaitingDelete, std::nullopt);
+    bool deleted = false;
+    if (m_loopReply && m_pendingStores.isEmpty() && !m_readAhead) {
+        // The next response is read now, with the delete of the one before when there is one.
+        ReadAhead next;
+        next.package =
+            accepted
+                ? SQLiteFunctions::deleteUploadedAndTakeNext(*accepted, &deleted, databaseFileName,
+                                                             m_loopRow, liveUniqueIDs(), &next.row)
+                : SQLiteFunctions::nextToUpload(databaseFileName, m_loopRow, liveUniqueIDs(),
+                                                &next.row);
+        m_readAhead = next;
+    } else if (accepted) {
+        deleted = SQLiteFunctions::deleteUploaded(*accepted, databaseFileName);
+    }
+    if (!accepted)
+        return;
+    if (!deleted)
+        qCWarning(lcNet) << "an accepted response is still stored; a later loop sends it again";
+    emit storedUploadAccepted(*accepted);
+    emit dataSent();
 }
 
 bool ResponseUploader::isRefusal(int httpStatus)
@@ -230,6 +265,9 @@ void ResponseUploader::loopReplyFinished(QNetworkReply *reply, const QString &un
     reply->deleteLater();
     if (m_loopReply == reply)
         m_loopReply = nullptr;
+    // The upload accepted before this one is dealt with before this one's answer.
+    if (m_awaitingDelete)
+        stepWhileInFlight();
     const HttpOutcome outcome = HttpService::outcomeOf(reply);
     if (!outcome.ok && isRefusal(outcome.httpStatus)) {
         qCWarning(lcNet) << "the server refused a stored response; it stays stored:"
@@ -245,6 +283,17 @@ void ResponseUploader::loopReplyFinished(QNetworkReply *reply, const QString &un
         emit dataNotSent(outcome.httpStatus);
         return;
     }
+    // A response read while this one was on its way goes out at once, and this one's delete
+    // (with the read of the one after) is done while it travels. A read-ahead that found nothing
+    // is not trusted: a response may have been stored since.
+    if (m_readAhead && m_readAhead->package && m_pendingStores.isEmpty()) {
+        const ReadAhead next = *std::exchange(m_readAhead, std::nullopt);
+        m_awaitingDelete = uniqueID;
+        ++m_steps;
+        sendFromLoop(next.package, next.row);
+        return;
+    }
+    m_readAhead.reset();
     // The delete and the read of the next response share one opening of the file, unless a
     // response kept in memory must be stored before that read (the plain step does it).
     const bool plainStep = !m_pendingStores.isEmpty();

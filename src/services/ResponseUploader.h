@@ -30,6 +30,9 @@
 // the loop, so the ones behind it still go. Each response is sent at most once per loop, and the
 // loop passes over any response whose live send is in flight. While one of its uploads is in
 // flight, starting the loop again sends nothing more: the in-flight upload's result continues it.
+// One upload is out at a time; while it travels, the one accepted before it is deleted and the
+// next one is read, so the disk's sync and the network's round trip overlap. The result of the
+// upload before is told (storedUploadAccepted, dataSent) before anything of the next one.
 //
 // The live send (sendOffData) stores the response before it goes out (write-ahead), so a crash
 // or power loss while it is on its way leaves it stored; its result deletes it, exactly as the
@@ -119,6 +122,9 @@ private:
     QNetworkReply *post(const PackageData &package);
     // Sends the response the loop read (row: its row id), or ends the loop when there is none.
     void sendFromLoop(const std::optional<PackageData> &package, qint64 row);
+    // Runs while the loop's upload travels: deletes the response accepted before it, if any, and
+    // reads the next one ahead.
+    void stepWhileInFlight();
     void loopReplyFinished(QNetworkReply *reply, const QString &uniqueID);
     void liveReplyFinished(QNetworkReply *reply);
     // Stores a finished response after any kept before it; keeps it when that fails.
@@ -140,6 +146,16 @@ private:
     qint64 m_loopRow = 0;
     int m_refused = 0;
     QPointer<QNetworkReply> m_loopReply;
+    // The next stored response, read while the loop's upload was on its way (package none: none
+    // was stored then).
+    struct ReadAhead
+    {
+        std::optional<PackageData> package;
+        qint64 row = 0;
+    };
+    std::optional<ReadAhead> m_readAhead;
+    // Accepted by the server; deleted while the next upload travels.
+    std::optional<QString> m_awaitingDelete;
     QHash<QNetworkReply *, PackageData> m_liveReplies;
     QList<PackageData> m_pendingStores;
     quint64 m_steps = 0;
