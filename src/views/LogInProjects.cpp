@@ -57,23 +57,21 @@ void LogIn::showProjects()
     // A device that chose its area on the area list goes back there, like one with several
     // locked areas.
     if (locked > 1 || (locked == 0 && chosenArea())) {
+        // This title has no line of its own under it: the line stays (with a collector id
+        // shown after it).
         m_orgTitle->setText(tr(qUtf8Printable(WizardTexts::chooseProject)));
-        m_intro->setText(tr(qUtf8Printable(WizardTexts::opening)));
         m_back->show();
     } else {
-        // The locked area's name; a record that never stored one shows the area's own name.
+        // The locked area's name; a record that never stored one shows the area's own name,
+        // and with no area to name the step's title stands in.
         const PointDataPtr area = areaToFinishWith();
         QString title = m_setupData->serviceName();
         if (title.isEmpty() && area)
             title = area->name();
-        if (title.isEmpty()) {
-            // No area to name: the step's own title, and not the same words again below it.
-            m_orgTitle->setText(tr(qUtf8Printable(WizardTexts::chooseProject)));
-            m_intro->setText(tr(qUtf8Printable(WizardTexts::opening)));
-        } else {
-            m_orgTitle->setText(title);
-            m_intro->setText(tr(qUtf8Printable(WizardTexts::chooseProjectIntro)));
-        }
+        if (title.isEmpty())
+            title = tr(qUtf8Printable(WizardTexts::chooseProject));
+        m_orgTitle->setText(title);
+        m_intro->setText(tr(qUtf8Printable(WizardTexts::chooseProjectIntro)));
     }
     m_projectListContainer->expand();
     m_pointListContainer->collapse();

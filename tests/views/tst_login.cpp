@@ -352,13 +352,17 @@ void TestLogIn::stepHeadings_data()
                               << "Choose your project:";
     QTest::newRow("lock several") << "lock several" << true << chooseArea << opening;
     QTest::newRow("several locked, next") << "next" << false << "Choose your project." << opening;
+    // That title has no line of its own: the collector id shown on the area step stays.
+    QTest::newRow("several locked, id shown, next")
+        << "next id" << false << "Choose your project." << opening + "  ID: 42";
     QTest::newRow("several locked, next, back") << "back" << true << chooseArea << opening;
     QTest::newRow("one locked, then a synchronisation")
         << "one locked sync" << false << "Children's ward"
         << "Choose your project:";
-    // No area yet to name the project step by: its own title, said once.
+    // No area yet to name the project step by: the step's title stands in for the name.
     QTest::newRow("first points download failed")
-        << "failed first" << false << "Choose your project." << opening;
+        << "failed first" << false << "Choose your project."
+        << "Choose your project:";
 }
 
 void TestLogIn::stepHeadings()
@@ -391,9 +395,12 @@ void TestLogIn::stepHeadings()
         login.skip()->tap();
     if (route.startsWith("lock"))
         login.lock()->tap();
-    if (route == "next" || route == "back") {
+    if (route.startsWith("next") || route == "back") {
         QVERIFY(h.fillStore());
         h.startOrdinary(QList<qint32>{2, 3});
+        if (route == "next id")
+            for (int i = 0; i < 5; ++i)
+                login.header()->tap();
         tap("Ward 3");
         login.next()->tap();
         if (route == "back")
