@@ -10,6 +10,7 @@
 #include "components/controls/Keyboard.h"
 #include "views/SignIn.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QQuickItem>
@@ -165,6 +166,8 @@ private slots:
     void wizardFits_data();
     void wizardFits();
     void emailKeyboardOffersAtAndDot();
+    void searchKeyboardCloses_data();
+    void searchKeyboardCloses();
 };
 
 void TestSetupScreens::signInFits_data()
@@ -224,6 +227,7 @@ void TestSetupScreens::wizardFits_data()
     QTest::newRow("first sign-in's search with the keyboard") << "first-search";
     QTest::newRow("project search with the keyboard") << "project-search";
     QTest::newRow("project step of one locked area") << "projects";
+    QTest::newRow("project step of a chosen area") << "chosen";
     QTest::newRow("reset confirmation") << "reset";
     QTest::newRow("app update screen") << "update";
 }
@@ -246,8 +250,12 @@ void TestSetupScreens::wizardFits()
         h.startOrdinary(state.startsWith("project") ? std::optional<QList<qint32>>(QList<qint32>{4})
                                                     : std::nullopt);
     }
-    if (state == "areas" || state == "search")
+    if (state == "areas" || state == "search" || state == "chosen")
         login.pointList()->tapRow(rowOf(login.pointList(), "Ward 3"));
+    if (state == "chosen") {
+        login.next()->tap();
+        QVERIFY(login.projectListContainer()->isExpanded() && login.back()->isVisible());
+    }
     if (state == "reset" || state == "update") {
         for (int i = 0; i < 5; ++i)
             login.header()->tap();
@@ -312,14 +320,61 @@ void TestSetupScreens::emailKeyboardOffersAtAndDot()
     const QStringList keys = shownKeys(scene.harness().root());
     QVERIFY2(keys.contains(QStringLiteral("@")) && keys.contains(QStringLiteral(".")),
              qPrintable(keys.join(' ')));
-    for (const char c : QByteArray("staff"))
-        QTest::keyClick(&scene.harness().window(), c);
+    QWindow *window = &scene.harness().window();
+    for (const char c : QByteArray("staffclinic"))
+        QTest::keyClick(window, c);
     // The app's keys type where the cursor is, and the keyboard stays up for the rest.
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(window, Qt::Key_Left);
     QVERIFY(scene.harness().tap(scene.item(QStringLiteral("emailKeysKey0"))));
+    QCOMPARE(screen.email()->text(), QStringLiteral("staff@clinic"));
+    QTest::keyClick(window, Qt::Key_End);
     QVERIFY(scene.harness().tap(scene.item(QStringLiteral("emailKeysKey1"))));
-    QCOMPARE(screen.email()->text(), QStringLiteral("staff@."));
+    QCOMPARE(screen.email()->text(), QStringLiteral("staff@clinic."));
     QVERIFY(scene.keyboardUp());
     QVERIFY(scene.item(QStringLiteral("emailField"))->hasActiveFocus());
+
+    // Assistive technology finds each key as a button named by its character, and presses it.
+    QAccessibleInterface *key =
+        QAccessible::queryAccessibleInterface(scene.item(QStringLiteral("emailKeysKey0")));
+    QVERIFY(key && key->actionInterface());
+    QCOMPARE(key->role(), QAccessible::Button);
+    QCOMPARE(key->text(QAccessible::Name), QStringLiteral("@"));
+    key->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(screen.email()->text(), QStringLiteral("staff@clinic.@"));
+}
+
+void TestSetupScreens::searchKeyboardCloses_data()
+{
+    QTest::addColumn<bool>("areaStep");
+    QTest::newRow("area search") << true;
+    QTest::newRow("project search") << false;
+}
+
+void TestSetupScreens::searchKeyboardCloses()
+{
+    QFETCH(bool, areaStep);
+    Harness h;
+    QVERIFY(h.started);
+    QVERIFY(h.fillStore());
+    h.startOrdinary(areaStep ? std::optional<QList<qint32>>(QList<qint32>{2, 3})
+                             : std::optional<QList<qint32>>(QList<qint32>{4}));
+    QCOMPARE(h.login->pointListContainer()->isExpanded(), areaStep);
+    Scene scene(h.login.get(), QStringLiteral("views/LogInView.qml"));
+    QVERIFY(scene.loaded());
+    scene.resize(QSize(1024, 600));
+
+    // Enter ends the typing.
+    QVERIFY(scene.type(QStringLiteral("searchField")));
+    QTest::keyClick(&scene.harness().window(), Qt::Key_Return);
+    QTRY_VERIFY(!scene.keyboardUp());
+
+    // So does a tap outside the field: on the list, the one thing beside it in sight.
+    QVERIFY(scene.type(QStringLiteral("searchField")));
+    QVERIFY(scene.harness().tap(
+        scene.item(areaStep ? QStringLiteral("pointList") : QStringLiteral("projectList"))));
+    QTRY_VERIFY(!scene.keyboardUp());
+    QVERIFY(!scene.item(QStringLiteral("searchField"))->hasActiveFocus());
 }
 
 int main(int argc, char *argv[])
