@@ -230,6 +230,7 @@ void LogIn::init()
     keyData = SQLiteFunctions::getKeys(m_databaseFileName).value_or(KeyData());
 
     // The placeholder stays until the areas are loaded; it is not an area.
+    m_hiddenChoice.reset();
     m_shownPoints.append(PointDataPtr());
     QStringList labels = m_pointList->labels();
     labels.append(tr(qUtf8Printable(loadingText)));

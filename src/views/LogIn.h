@@ -280,6 +280,8 @@ private:
 
     // The entries behind the rows of the two lists (null for the "Loading..." placeholder).
     QList<PointDataPtr> m_shownPoints;
+    // The area chosen in the list (one at a time) while the search hides its row.
+    PointDataPtr m_hiddenChoice;
     PointSource m_pointSource = PointSource::All;
     QList<ProjectPtr> m_shownProjects;
     ProjectSource m_projectSource = ProjectSource::All;

@@ -14,6 +14,8 @@
 
 void LogIn::showPointRows(const QList<PointDataPtr> &points, PointSource source)
 {
+    // New rows end the choice; the search's rows of the same list keep it (see the search).
+    m_hiddenChoice.reset();
     m_pointSource = source;
     m_shownPoints = points;
     QStringList labels;
@@ -83,7 +85,10 @@ void LogIn::showPoints()
 PointDataPtr LogIn::chosenArea() const
 {
     const int index = m_pointList->selectedIndex();
-    return index >= 0 && index < m_shownPoints.size() ? m_shownPoints.at(index) : PointDataPtr();
+    if (index >= 0 && index < m_shownPoints.size())
+        return m_shownPoints.at(index);
+    // Chosen, then hidden by the search: still the area chosen.
+    return m_hiddenChoice;
 }
 
 PointDataPtr LogIn::areaToFinishWith() const
@@ -157,6 +162,7 @@ void LogIn::pointList_changeHandler()
     }
     if (lockedCount() == 1)
         return;
+    m_hiddenChoice.reset();
     const PointDataPtr area = chosenArea();
     if (!area)
         return;
@@ -226,7 +232,7 @@ void LogIn::showAreaChoice()
     const bool several = m_pointList->multipleSelection();
     // While several may be chosen the choice is the lock list, which keeps what a search hides.
     const int chosen = several ? int(m_setupData->lockedPoints().value_or(QList<qint32>()).size())
-                               : int(m_pointList->selectedIndices().size());
+                               : int(chosenArea() != nullptr);
     m_areaHint->setVisible(areaStep && several);
     m_areasChosen->setVisible(areaStep && (several || chosen > 0));
     m_areasChosen->setText(chosen == 0   ? tr("No area chosen yet")
@@ -247,20 +253,16 @@ void LogIn::search_changeHandler()
                     chosenRows.append(row);
         m_pointList->setSelectedIndices(chosenRows);
     } else if (m_pointListContainer->isExpanded()) {
+        // The chosen area stays chosen, shown or not, so that Next still leads on from it.
         const QList<PointDataPtr> &source =
             m_pointSource == PointSource::Offered ? filteredPointsAc : pointsAc;
-        QList<int> kept;
-        const QList<PointDataPtr> selected = [this] {
-            QList<PointDataPtr> list;
-            for (int index : m_pointList->selectedIndices())
-                list.append(m_shownPoints.value(index));
-            return list;
-        }();
+        const PointDataPtr chosen = chosenArea();
         showPointRows(WizardLists::filterByName(source, text), m_pointSource);
-        for (const PointDataPtr &point : selected)
-            if (point && m_shownPoints.contains(point))
-                kept.append(int(m_shownPoints.indexOf(point)));
-        m_pointList->setSelectedIndices(kept);
+        if (chosen && m_shownPoints.contains(chosen))
+            m_pointList->setSelectedIndices({int(m_shownPoints.indexOf(chosen))});
+        else
+            m_hiddenChoice = chosen;
+        showAreaChoice();
     } else {
         const QList<ProjectPtr> &source =
             m_projectSource == ProjectSource::OfArea ? filteredProjectsAc : projectsAc;

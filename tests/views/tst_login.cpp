@@ -35,6 +35,8 @@ private slots:
     void stepHeadings();
     void collectorIdStaysOnTheAreaStep();
     void areasChosenSurviveTheSearch();
+    void areaHiddenBySearchLeadsOn_data();
+    void areaHiddenBySearchLeadsOn();
     void projectsOfAnArea_data();
     void projectsOfAnArea();
     void parentChainEnds_data();
@@ -492,6 +494,44 @@ void TestLogIn::areasChosenSurviveTheSearch()
     QVERIFY(login.projectListContainer()->isExpanded());
     QVERIFY(!login.areaHint()->isVisible());
     QVERIFY(!login.areasChosen()->isVisible());
+}
+
+void TestLogIn::areaHiddenBySearchLeadsOn_data()
+{
+    QTest::addColumn<std::optional<QList<qint32>>>("locked");
+    QTest::newRow("several locked") << std::optional<QList<qint32>>(QList<qint32>{2, 3, 4});
+    QTest::newRow("nothing locked") << std::optional<QList<qint32>>();
+}
+
+void TestLogIn::areaHiddenBySearchLeadsOn()
+{
+    // One area chosen, then a search that hides it: it is still the choice, counted, and Next
+    // leads to its projects.
+    QFETCH(std::optional<QList<qint32>>, locked);
+    Harness h;
+    QVERIFY(h.started);
+    QVERIFY(h.fillStore());
+    h.startOrdinary(locked);
+    LogIn &login = *h.login;
+    login.pointList()->tapRow(rowOf(login.pointList(), "Ward 3"));
+    login.search()->type(QStringLiteral("cli"));
+    QCOMPARE(login.pointList()->labels(), QStringList{"Clinic"});
+    QCOMPARE(login.pointList()->selectedIndices(), QList<int>{});
+    QCOMPARE(login.areasChosen()->text(), QStringLiteral("1 area chosen"));
+    QVERIFY(login.next()->isVisible());
+    // Emptied, the search shows it chosen again.
+    login.search()->type(QString());
+    QCOMPARE(login.pointList()->selectedIndex(), rowOf(login.pointList(), "Ward 3"));
+    login.search()->type(QStringLiteral("cli"));
+    login.next()->tap();
+    QVERIFY(login.projectListContainer()->isExpanded());
+    QCOMPARE(login.projectList()->labels(),
+             (QStringList{"Tagged survey", "Visitor survey", "Ward survey"}));
+    login.projectList()->tapRow(rowOf(login.projectList(), "Ward survey"));
+    QSignalSpy finished(&login, &LogIn::finish);
+    login.next()->tap();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(h.record->serviceName(), QStringLiteral("Ward 3"));
 }
 
 void TestLogIn::projectsOfAnArea_data()
