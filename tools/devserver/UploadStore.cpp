@@ -18,7 +18,17 @@ public:
         if (db)
             sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr);
     }
-    ~Statement() { sqlite3_finalize(m_statement); }
+    // One prepared once and kept: reset for its next use instead of finalised.
+    explicit Statement(sqlite3_stmt *kept) : m_statement(kept), m_kept(true) {}
+    ~Statement()
+    {
+        if (!m_kept) {
+            sqlite3_finalize(m_statement);
+        } else if (m_statement) {
+            sqlite3_reset(m_statement);
+            sqlite3_clear_bindings(m_statement);
+        }
+    }
     bool valid() const { return m_statement != nullptr; }
     void bind(int index, const QString &text)
     {
@@ -45,7 +55,12 @@ public:
 
 private:
     sqlite3_stmt *m_statement = nullptr;
+    bool m_kept = false;
 };
+
+const char seenUuidSql[] = "SELECT count(*) FROM Uploads WHERE uuid = ?1";
+const char insertSql[] = "INSERT INTO Uploads (received_at, path, uuid, duplicate, parameters,"
+                         " body) VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
 
 QString encodeParameters(const QList<QPair<QString, QString>> &parameters)
 {
@@ -70,13 +85,22 @@ QList<QPair<QString, QString>> decodeParameters(const QString &text)
 
 UploadStore::~UploadStore()
 {
+    closeFile();
+}
+
+void UploadStore::closeFile()
+{
+    sqlite3_finalize(m_seenUuid);
+    sqlite3_finalize(m_insert);
+    m_seenUuid = nullptr;
+    m_insert = nullptr;
     sqlite3_close(m_db);
+    m_db = nullptr;
 }
 
 bool UploadStore::open(const QString &fileName, QString *error)
 {
-    sqlite3_close(m_db);
-    m_db = nullptr;
+    closeFile();
     if (sqlite3_open(fileName.toUtf8().constData(), &m_db) != SQLITE_OK) {
         if (error)
             *error = QStringLiteral("cannot open the upload store %1").arg(fileName);
@@ -102,12 +126,14 @@ bool UploadStore::open(const QString &fileName, QString *error)
             *error = QStringLiteral("cannot create the upload table in %1").arg(fileName);
         return false;
     }
+    sqlite3_prepare_v3(m_db, seenUuidSql, -1, SQLITE_PREPARE_PERSISTENT, &m_seenUuid, nullptr);
+    sqlite3_prepare_v3(m_db, insertSql, -1, SQLITE_PREPARE_PERSISTENT, &m_insert, nullptr);
     return true;
 }
 
 bool UploadStore::seenUuid(const QString &uuid) const
 {
-    Statement select(m_db, "SELECT count(*) FROM Uploads WHERE uuid = ?1");
+    Statement select(m_seenUuid);
     select.bind(1, uuid);
     return select.step() == SQLITE_ROW && select.number(0) > 0;
 }
@@ -125,8 +151,7 @@ ReceivedUpload UploadStore::add(const QString &path,
     const QString uuid = upload.value(QStringLiteral("uuid"));
     upload.duplicate = hasUuid && !uuid.isEmpty() && seenUuid(uuid);
 
-    Statement insert(m_db, "INSERT INTO Uploads (received_at, path, uuid, duplicate, parameters,"
-                           " body) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    Statement insert(m_insert);
     if (!insert.valid())
         return upload;
     insert.bind(1, upload.receivedAt);

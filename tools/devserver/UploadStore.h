@@ -7,6 +7,7 @@
 
 struct ReceivedUpload;
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The reference service's own SQLite file of received uploads: every form parameter exactly
 // as it arrived (decoded, in order) and the raw body. A `uuid` seen before is marked duplicate.
@@ -28,6 +29,10 @@ public:
 
 private:
     bool seenUuid(const QString &uuid) const;
+    void closeFile();
 
     sqlite3 *m_db = nullptr;
+    // The two statements every upload runs, prepared once per file.
+    sqlite3_stmt *m_seenUuid = nullptr;
+    sqlite3_stmt *m_insert = nullptr;
 };
