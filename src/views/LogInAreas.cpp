@@ -203,10 +203,9 @@ void LogIn::lock_clickHandler()
 
 void LogIn::skip_clickHandler()
 {
-    QList<qint32> selected;
-    for (int index : m_pointList->selectedIndices())
-        if (const PointDataPtr point = m_shownPoints.value(index))
-            selected.append(point->id());
+    // The choice is the lock list, which keeps the chosen areas a search hides (as the count
+    // says), not only the rows in sight.
+    const QList<qint32> selected = m_setupData->lockedPoints().value_or(QList<qint32>());
     endFirstSignIn();
     m_setupData->setLockedPoints(selected);
     showPoints();

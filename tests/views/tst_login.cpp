@@ -37,6 +37,7 @@ private slots:
     void areasChosenSurviveTheSearch();
     void areaHiddenBySearchLeadsOn_data();
     void areaHiddenBySearchLeadsOn();
+    void skipTakesTheAreasASearchHides();
     void projectsOfAnArea_data();
     void projectsOfAnArea();
     void parentChainEnds_data();
@@ -532,6 +533,27 @@ void TestLogIn::areaHiddenBySearchLeadsOn()
     login.next()->tap();
     QCOMPARE(finished.count(), 1);
     QCOMPARE(h.record->serviceName(), QStringLiteral("Ward 3"));
+}
+
+void TestLogIn::skipTakesTheAreasASearchHides()
+{
+    Harness h;
+    QVERIFY(h.started);
+    h.startFirstSignIn();
+    QVERIFY(h.waitIdle());
+    LogIn &login = *h.login;
+    ListControl &list = *login.pointList();
+    for (const char *area : {"Ward 3", "Clinic"})
+        list.tapRow(rowOf(&list, QString::fromUtf8(area)));
+    login.search()->type(QStringLiteral("ward"));
+    QCOMPARE(login.areasChosen()->text(), QStringLiteral("2 areas chosen"));
+
+    // Both chosen areas are offered, as the count said, not only the one in sight.
+    login.skip()->tap();
+    QVERIFY(login.pointListContainer()->isExpanded());
+    QCOMPARE(list.labels(), (QStringList{"Clinic", "Ward 3"}));
+    QCOMPARE(h.record->lockedPoints(), std::optional<QList<qint32>>(QList<qint32>{}));
+    QVERIFY(h.waitIdle());
 }
 
 void TestLogIn::projectsOfAnArea_data()
