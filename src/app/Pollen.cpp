@@ -227,7 +227,7 @@ void Pollen::focusObjectChanged(QObject *object)
 void Pollen::prepareQuickExit()
 {
     for (ResponseUploader *uploader : findChildren<ResponseUploader *>())
-        uploader->storePending();
+        uploader->storeBeforeTheEnd();
     for (FileDownload *download : findChildren<FileDownload *>())
         download->discard();
 }

@@ -48,11 +48,22 @@ ResponseUploader::~ResponseUploader()
         it.key()->deleteLater();
     }
     m_liveReplies.clear();
+    storeBeforeTheEnd();
+}
+
+bool ResponseUploader::storeBeforeTheEnd()
+{
     // Last chance: each is tried, so one the file refuses does not keep the others out.
-    for (const PackageData &package : std::as_const(m_pendingStores))
-        if (!SQLiteFunctions::saveToDB(package, databaseFileName))
+    for (auto it = m_pendingStores.begin(); it != m_pendingStores.end();) {
+        if (SQLiteFunctions::saveToDB(*it, databaseFileName)) {
+            it = m_pendingStores.erase(it);
+        } else {
             qCWarning(lcNet) << "a finished response could not be stored and is lost:"
-                             << package.uniqueID;
+                             << it->uniqueID;
+            ++it;
+        }
+    }
+    return m_pendingStores.isEmpty();
 }
 
 bool ResponseUploader::storePending()

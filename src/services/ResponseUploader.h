@@ -98,6 +98,10 @@ public slots:
     // Stores the kept responses, oldest first, stopping at the first that still fails. True when
     // none is left in memory.
     bool storePending();
+    // For the end of the process: stores every kept response the store takes, each tried on
+    // its own (order no longer matters, losing one does), and keeps only those it refuses.
+    // True when none is left in memory.
+    bool storeBeforeTheEnd();
     // The live send of a response that has just ended, stored first.
     void sendOffData(const PackageData &package);
 

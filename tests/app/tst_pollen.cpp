@@ -69,6 +69,7 @@ private slots:
     void ageOfTimeStamps();
     void keyboardPanelWaitsForATextField_data();
     void keyboardPanelWaitsForATextField();
+    void quickExitStoresWhatIsKeptInMemory_data();
     void quickExitStoresWhatIsKeptInMemory();
 
 private:
@@ -569,10 +570,26 @@ Window {
     QCOMPARE(wanted.count(), keyboard ? 1 : 0);
 }
 
+namespace {
+const QStringList keptIds{QStringLiteral("0A1B2C3D-0000-4000-8000-00000000A11E"),
+                          QStringLiteral("0A1B2C3D-0000-4000-8000-00000000B22F")};
+} // namespace
+
+void TestPollen::quickExitStoresWhatIsKeptInMemory_data()
+{
+    QTest::addColumn<bool>("firstStillRefused");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("the store takes them again") << false << keptIds;
+    // The end of the process is the last chance: the one refused keeps no other out.
+    QTest::newRow("the store still refuses the first") << true << keptIds.mid(1);
+}
+
 void TestPollen::quickExitStoresWhatIsKeptInMemory()
 {
-    // A response that the store refused when it ended is kept in memory by the uploader; the
-    // quick exit, which tears nothing down, still stores it.
+    // Responses that the store refused when they ended are kept in memory by the uploader; the
+    // quick exit, which tears nothing down, still stores them.
+    QFETCH(bool, firstStillRefused);
+    QFETCH(QStringList, stored);
     CreateSQLiteTables::createTables(databaseFileName);
     QVERIFY(StoreProbe::exec(databaseFileName,
                              "CREATE TRIGGER full BEFORE INSERT ON Response "
@@ -580,16 +597,29 @@ void TestPollen::quickExitStoresWhatIsKeptInMemory()
     auto shell = makeShell();
     ResponseUploader *uploader = shell->home()->sendData();
     uploader->setSetupData(SetupDataPtr::create());
-    PackageData package;
-    package.uniqueID = QStringLiteral("0A1B2C3D-0000-4000-8000-00000000A11E");
-    package.responseData.surveyID = 7;
-    m_server.failNext(uploader->endpoint().path(), 503);
-    uploader->sendOffData(package);
+    m_server.failNext(uploader->endpoint().path(), 503, int(keptIds.size()));
+    for (const QString &id : keptIds) {
+        PackageData package;
+        package.uniqueID = id;
+        package.responseData.surveyID = 7;
+        uploader->sendOffData(package);
+    }
+    QCOMPARE(uploader->pendingStores(), 2);
     QCOMPARE(StoreProbe::count(databaseFileName, "Response"), 0);
 
     QVERIFY(StoreProbe::exec(databaseFileName, "DROP TRIGGER full"));
+    if (firstStillRefused)
+        QVERIFY(StoreProbe::exec(databaseFileName,
+                                 QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON Response "
+                                                "WHEN NEW.unique_id = '%1' BEGIN SELECT "
+                                                "RAISE(ABORT, 'disk I/O error'); END;")
+                                     .arg(keptIds.first())));
     shell->prepareQuickExit();
-    QCOMPARE(StoreProbe::count(databaseFileName, "Response"), 1);
+    QStringList actual;
+    for (const QVariantMap &row :
+         StoreProbe::rows(databaseFileName, QStringLiteral("SELECT unique_id FROM Response")))
+        actual << row.value(QStringLiteral("unique_id")).toString();
+    QCOMPARE(actual, stored);
 }
 
 QTEST_MAIN(TestPollen)
