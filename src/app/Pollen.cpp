@@ -61,6 +61,9 @@ Pollen::Pollen(QNetworkAccessManager *network, const Settings &settings, QObject
     connect(m_login, &LogIn::finish, this, &Pollen::finish);
     connect(m_login, &LogIn::updated, this, &Pollen::login_updatedHandler);
     connect(m_login, &LogIn::updateFailed, this, &Pollen::login_updateFailedHandler);
+    // Nothing of the erased device may be stored again before the app has quit (the exit stores
+    // what the uploaders keep in memory).
+    connect(m_login, &LogIn::erased, this, [this] { m_home->sendData()->forgetKept(); });
     connect(m_home, &SurveyHome::gotoSettings, this, &Pollen::gotoSettings);
     connect(m_home, &SurveyHome::updateSurvey, this, &Pollen::updateSurvey);
 }

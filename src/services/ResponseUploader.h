@@ -102,6 +102,9 @@ public slots:
     // its own (order no longer matters, losing one does), and keeps only those it refuses.
     // True when none is left in memory.
     bool storeBeforeTheEnd();
+    // The device is being erased: the responses kept in memory go with everything else, so
+    // nothing stores them afterwards.
+    void forgetKept() { m_pendingStores.clear(); }
     // The live send of a response that has just ended, stored first.
     void sendOffData(const PackageData &package);
 

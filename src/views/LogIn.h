@@ -229,6 +229,8 @@ signals:
     // The quick project refresh succeeded / failed.
     void updated();
     void updateFailed();
+    // The hidden reset has erased the device; the application quits next.
+    void erased();
     void setupDataChanged();
     void databaseFileNameChanged();
     void loginStatusChanged();

@@ -179,6 +179,7 @@ void LogIn::eraseDevice_clickHandler()
     // Answers still on their way must not store anything after the wipe.
     makeNetworkClients();
     WizardReset::wipeDevice(m_databaseFileName, setupFileName, logoFileName);
+    emit erased();
     Platform::requestQuit();
 }
 

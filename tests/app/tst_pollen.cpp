@@ -71,6 +71,7 @@ private slots:
     void keyboardPanelWaitsForATextField();
     void quickExitStoresWhatIsKeptInMemory_data();
     void quickExitStoresWhatIsKeptInMemory();
+    void resetLeavesNothingForTheExitToStore();
 
 private:
     std::unique_ptr<Pollen> makeShell();
@@ -620,6 +621,31 @@ void TestPollen::quickExitStoresWhatIsKeptInMemory()
          StoreProbe::rows(databaseFileName, QStringLiteral("SELECT unique_id FROM Response")))
         actual << row.value(QStringLiteral("unique_id")).toString();
     QCOMPARE(actual, stored);
+}
+
+void TestPollen::resetLeavesNothingForTheExitToStore()
+{
+    // A response the store refused is kept in memory by the survey screen's uploader; erasing
+    // the device drops it with everything else, so the exit after the reset stores nothing.
+    CreateSQLiteTables::createTables(databaseFileName);
+    QVERIFY(StoreProbe::exec(databaseFileName,
+                             "CREATE TRIGGER full BEFORE INSERT ON Response "
+                             "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"));
+    auto shell = makeShell();
+    ResponseUploader *uploader = shell->home()->sendData();
+    uploader->setSetupData(SetupDataPtr::create());
+    PackageData package;
+    package.uniqueID = keptIds.first();
+    m_server.failNext(uploader->endpoint().path(), 503);
+    uploader->sendOffData(package);
+    QCOMPARE(uploader->pendingStores(), 1);
+    QVERIFY(StoreProbe::exec(databaseFileName, "DROP TRIGGER full"));
+
+    shell->login()->eraseDevice_clickHandler();
+    QCOMPARE(m_quits, 1);
+    shell->prepareQuickExit();
+    QCOMPARE(StoreProbe::count(databaseFileName, "Response"), 0);
+    QCOMPARE(uploader->pendingStores(), 0);
 }
 
 QTEST_MAIN(TestPollen)
