@@ -230,7 +230,7 @@ void Pollen::focusObjectChanged(QObject *object)
 void Pollen::prepareQuickExit()
 {
     for (ResponseUploader *uploader : findChildren<ResponseUploader *>())
-        uploader->storeBeforeTheEnd();
+        uploader->settleBeforeTheEnd();
     for (FileDownload *download : findChildren<FileDownload *>())
         download->discard();
 }

@@ -90,8 +90,9 @@ public slots:
     void login_updatedHandler();
     void login_updateFailedHandler();
     void exit_clickHandler();
-    // Before the process ends without tearing the window and the screens down: the responses
-    // the uploaders still keep in memory are stored, and downloads in progress are ended
+    // Before the process ends without tearing the window and the screens down: the uploaders
+    // delete what the server accepted and store what they still keep in memory (as their
+    // destructors would), and downloads in progress are ended
     // without leaving a temporary file. Nothing else needs it: every database operation has
     // closed its connection and every file write is synced.
     void prepareQuickExit();

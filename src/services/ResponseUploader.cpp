@@ -32,9 +32,6 @@ ResponseUploader::ResponseUploader(Form form, QNetworkAccessManager *manager,
 
 ResponseUploader::~ResponseUploader()
 {
-    // Accepted already: it must not go out again.
-    if (m_awaitingDelete && !SQLiteFunctions::deleteUploaded(*m_awaitingDelete, databaseFileName))
-        qCWarning(lcNet) << "an accepted response is still stored; a later loop sends it again";
     if (m_loopReply) {
         m_loopReply->disconnect(this);
         m_loopReply->abort();
@@ -48,11 +45,15 @@ ResponseUploader::~ResponseUploader()
         it.key()->deleteLater();
     }
     m_liveReplies.clear();
-    storeBeforeTheEnd();
+    settleBeforeTheEnd();
 }
 
-bool ResponseUploader::storeBeforeTheEnd()
+bool ResponseUploader::settleBeforeTheEnd()
 {
+    // Accepted already: it must not go out again.
+    if (const std::optional<QString> accepted = std::exchange(m_awaitingDelete, std::nullopt))
+        if (!SQLiteFunctions::deleteUploaded(*accepted, databaseFileName))
+            qCWarning(lcNet) << "an accepted response is still stored; a later loop sends it again";
     // Last chance: each is tried, so one the file refuses does not keep the others out.
     for (auto it = m_pendingStores.begin(); it != m_pendingStores.end();) {
         if (SQLiteFunctions::saveToDB(*it, databaseFileName)) {

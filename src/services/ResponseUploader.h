@@ -98,10 +98,10 @@ public slots:
     // Stores the kept responses, oldest first, stopping at the first that still fails. True when
     // none is left in memory.
     bool storePending();
-    // For the end of the process: stores every kept response the store takes, each tried on
-    // its own (order no longer matters, losing one does), and keeps only those it refuses.
-    // True when none is left in memory.
-    bool storeBeforeTheEnd();
+    // For the end of the process: deletes the accepted response whose delete is still to come,
+    // and stores every kept response the store takes, each tried on its own (order no longer
+    // matters, losing one does), keeping only those it refuses. True when none is left in memory.
+    bool settleBeforeTheEnd();
     // The device is being erased: the responses kept in memory go with everything else, so
     // nothing stores them afterwards.
     void forgetKept() { m_pendingStores.clear(); }

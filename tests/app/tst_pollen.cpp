@@ -72,6 +72,7 @@ private slots:
     void quickExitStoresWhatIsKeptInMemory_data();
     void quickExitStoresWhatIsKeptInMemory();
     void resetLeavesNothingForTheExitToStore();
+    void quickExitDeletesWhatTheServerAccepted();
 
 private:
     std::unique_ptr<Pollen> makeShell();
@@ -646,6 +647,61 @@ void TestPollen::resetLeavesNothingForTheExitToStore()
     shell->prepareQuickExit();
     QCOMPARE(StoreProbe::count(databaseFileName, "Response"), 0);
     QCOMPARE(uploader->pendingStores(), 0);
+}
+
+namespace {
+
+// The app's manager, which runs a hook as a given request of the run is made.
+class HookedManager : public SecureNetworkAccessManager
+{
+public:
+    using SecureNetworkAccessManager::SecureNetworkAccessManager;
+    int hookAt = 0;
+    std::function<void()> hook;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request,
+                                 QIODevice *outgoingData) override
+    {
+        if (++m_made == hookAt && hook)
+            hook();
+        return SecureNetworkAccessManager::createRequest(op, request, outgoingData);
+    }
+
+private:
+    int m_made = 0;
+};
+
+} // namespace
+
+void TestPollen::quickExitDeletesWhatTheServerAccepted()
+{
+    // The process ends as the upload after an accepted one goes out: the accepted one is
+    // deleted before it ends, so it is never sent again; the one on its way stays stored.
+    CreateSQLiteTables::createTables(databaseFileName);
+    for (const QString &id : keptIds) {
+        PackageData package;
+        package.uniqueID = id;
+        package.responseData.surveyID = 7;
+        QVERIFY(SQLiteFunctions::saveToDB(package, databaseFileName));
+    }
+    HookedManager manager(m_server.settings());
+    Pollen shell(&manager, m_server.settings());
+    ResponseUploader *uploader = shell.home()->sendData();
+    uploader->setSetupData(SetupDataPtr::create());
+    std::optional<QStringList> storedAtExit;
+    manager.hookAt = 2;
+    manager.hook = [&] {
+        shell.prepareQuickExit();
+        QStringList ids;
+        for (const QVariantMap &row :
+             StoreProbe::rows(databaseFileName, QStringLiteral("SELECT unique_id FROM Response")))
+            ids << row.value(QStringLiteral("unique_id")).toString();
+        storedAtExit = ids;
+    };
+    uploader->uploadFromSQLiteDB();
+    QTRY_VERIFY_WITH_TIMEOUT(storedAtExit.has_value(), 20000);
+    QCOMPARE(*storedAtExit, keptIds.mid(1));
 }
 
 QTEST_MAIN(TestPollen)
