@@ -243,6 +243,10 @@ void LogIn::search_changeHandler()
 {
     // A chosen entry that the filter keeps stays chosen.
     const QString text = m_search->text();
+    // The "Loading..." row stays until the areas are loaded: there is nothing to filter yet.
+    const bool loading = m_shownPoints.size() == 1 && !m_shownPoints.first();
+    if (m_pointListContainer->isExpanded() && loading)
+        return;
     if (m_pointListContainer->isExpanded() && firstSignIn()) {
         showPointRows(WizardLists::filterByName(pointsAc, text), PointSource::All);
         QList<int> chosenRows;

@@ -896,6 +896,11 @@ void TestLogIn::placeholderSelectsNothing()
     QCOMPARE(h.login->pointList()->selectedIndices(), QList<int>{});
     QVERIFY(!h.login->lock()->isVisible());
     QCOMPARE(h.record->lockedPoints(), std::optional<QList<qint32>>(QList<qint32>{}));
+    // A search while the areas load leaves the placeholder in place.
+    h.login->search()->type(QStringLiteral("ward"));
+    QCOMPARE(h.login->pointList()->labels(), QStringList{"Loading..."});
+    h.login->search()->type(QString());
+    QCOMPARE(h.login->pointList()->labels(), QStringList{"Loading..."});
     QVERIFY(h.waitIdle());
     QCOMPARE(h.login->pointList()->count(), 6);
 }
