@@ -19,5 +19,6 @@ DemographicPage {
                              / Math.ceil(9 / columns))
         spacing: Theme.spacing * view.unit
         maximumCellWidth: 520 * view.unit
+        sideMargin: Theme.gap(Theme.spacing, view.unit)
     }
 }

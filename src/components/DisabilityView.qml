@@ -16,5 +16,6 @@ DemographicPage {
         cellHeight: view.optionHeight
         spacing: 14 * view.unit
         maximumCellWidth: 640 * view.unit
+        sideMargin: Theme.gap(Theme.spacing, view.unit)
     }
 }

@@ -37,6 +37,7 @@ DemographicPage {
         cellHeight: view.cellHeight
         spacing: view.spacing
         maximumCellWidth: 480 * view.unit
+        sideMargin: Theme.gap(Theme.spacing, view.unit)
     }
 
     OptionGrid {
@@ -53,5 +54,6 @@ DemographicPage {
         cellHeight: view.cellHeight
         spacing: view.spacing
         maximumCellWidth: groups.maximumCellWidth
+        sideMargin: groups.sideMargin
     }
 }

@@ -15,6 +15,8 @@ Item {
     property real cellHeight: 64
     property real spacing: 12
     property real maximumCellWidth: 560
+    // Room kept clear at the left and right, so that no option touches the card's edge.
+    property real sideMargin: 0
     // Options from the top of the area rather than centred in it.
     property bool alignTop: false
     // The height the shown options take, for the question frame's contentNeeds.
@@ -34,7 +36,8 @@ Item {
                 required property ButtonControl modelData
                 control: modelData
                 width: Math.min(optionGrid.maximumCellWidth,
-                                (optionGrid.width - (optionGrid.columns - 1) * optionGrid.spacing) / optionGrid.columns)
+                                (optionGrid.width - 2 * optionGrid.sideMargin
+                                 - (optionGrid.columns - 1) * optionGrid.spacing) / optionGrid.columns)
                 height: optionGrid.cellHeight
             }
         }

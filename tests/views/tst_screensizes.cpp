@@ -15,6 +15,7 @@
 #include "views/SurveyHome.h"
 #include "views/SurveyHomeDispatch.h"
 
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <QColor>
@@ -151,6 +152,20 @@ QRectF drawnIn(QQuickItem *area, QQuickItem *item)
     return bounds;
 }
 
+// Where the shown tap targets under item lie, in area's coordinates.
+QRectF targetsIn(QQuickItem *area, QQuickItem *item)
+{
+    QRectF bounds;
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible() || child->opacity() <= 0)
+            continue;
+        bounds |= LayoutCheck::detail::isTapTarget(child)
+                      ? child->mapRectToItem(area, QRectF(QPointF(0, 0), child->size()))
+                      : targetsIn(area, child);
+    }
+    return bounds;
+}
+
 // A question frame keeps its question and content together (the content states the height it
 // needs): content that starts well below the top of its area leaves an empty band between the
 // question and its answers.
@@ -169,6 +184,13 @@ QStringList bandsInQuestionFrame(QQuickItem *item)
             found.append(QStringLiteral("an empty band of %1 px lies between the question and "
                                         "its content")
                              .arg(qRound(drawn.top())));
+        // A demographic page's options keep the frame's gap from the card's sides.
+        const QRectF options = targetsIn(area, area);
+        if (type->indexOfProperty("demographic") >= 0 && !options.isNull() &&
+            (options.left() < gap - 0.5 || options.right() > area->width() - gap + 0.5))
+            found.append(
+                QStringLiteral("the options reach %1 px from the card's sides")
+                    .arg(qRound(std::min(options.left(), area->width() - options.right()))));
         return found;
     }
     for (QQuickItem *child : item->childItems())
