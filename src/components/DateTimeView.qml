@@ -83,14 +83,15 @@ Item {
                 verticalAlignment: Text.AlignVCenter
                 font.family: Fonts.RobotoBold
                 font.pixelSize: Math.max(Theme.fontLarge, Math.round(34 * view.unit))
-                color: Theme.ink
-                opacity: 1.0 - Math.min(0.7, distance / (column.visibleItemCount / 2))
+                // The value in the middle is the chosen one; its neighbours are softer but
+                // still readable (a fade would leave them too faint).
+                color: distance < 0.5 ? Theme.ink : Theme.inkSoft
             }
         }
         background: Rectangle {
             color: Theme.stripe
             radius: Theme.radius / 2
-            border.color: Theme.frame
+            border.color: Theme.controlFrame
             border.width: 1
             Rectangle {
                 y: (parent.height - height) / 2

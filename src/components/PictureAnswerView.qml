@@ -16,10 +16,12 @@ Rectangle {
     objectName: control.name
     visible: control.visible
     enabled: control.enabled
-    opacity: control.opacity
+    // The tile's opacity dims its picture only: the frame shows the control and the caption
+    // stays readable (softer ink on a dimmed tile).
+    readonly property bool dimmed: control.opacity < 1
     color: control.border
     radius: Theme.radius
-    border.color: Theme.frame
+    border.color: Theme.controlFrame
     border.width: 2
 
     activeFocusOnTab: true
@@ -52,6 +54,7 @@ Rectangle {
         anchors.bottom: caption.top
         anchors.margins: Theme.spacing
         source: tile.control.imageSource
+        opacity: tile.control.opacity
         cache: false
         asynchronous: false
         fillMode: Image.PreserveAspectFit
@@ -79,7 +82,7 @@ Rectangle {
         elide: Text.ElideRight
         font.family: Fonts.RobotoBold
         font.pixelSize: tile.pixelSize
-        color: Theme.ink
+        color: tile.dimmed ? Theme.inkSoft : Theme.ink
     }
 
     MouseArea {

@@ -22,7 +22,7 @@ QtObject {
     readonly property color warningInk: "#8a5a00"
     readonly property color error: "#c62828"
     readonly property color focusRing: "#b57a00"      // the keyboard focus outline
-    readonly property color frame: "#c9d3db"          // borders of boxes and lists
+    readonly property color frame: "#c9d3db"          // borders of cards, notices and row lines
     readonly property color fieldFrame: "#7a8a96"     // borders of text fields
     readonly property color cardFrame: "#d5e3ea"      // borders of the set-up cards
     readonly property color track: "#dde5ea"          // progress bar track
@@ -37,7 +37,9 @@ QtObject {
 
     // Buttons (src/skins): each style's fill, frame and caption. Frames stand out 3 to 1 from
     // every light background a button sits on, captions 4.5 to 1 from their fill.
-    readonly property color controlFrame: "#6b7d8a"   // answer, ordinary and bar buttons
+    // The border of every control: answer, ordinary and bar buttons, list boxes, picture
+    // tiles and the date spinner's columns.
+    readonly property color controlFrame: "#6b7d8a"
     readonly property color buttonFill: "#e8eef2"     // ordinary buttons (Close app, Keep)
     readonly property color altFrame: "#5b6b78"       // alternative buttons
     readonly property color option: "#fff1a8"         // the yellow option, not chosen

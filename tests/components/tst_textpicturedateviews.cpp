@@ -10,6 +10,7 @@
 #include "components/MultiChoiceOne.h"
 #include "components/PictureQuestion.h"
 #include "components/QuestionWidgets.h"
+#include "Contrast.h"
 #include "LayoutCheck.h"
 #include "ProjectFixture.h"
 #include "services/NetworkAccess.h"
@@ -385,7 +386,15 @@ void TestTextPictureDateViews::pictureTiles()
     QVERIFY(tap(QStringLiteral("two")));
     QCOMPARE(widget->aID(), 122);
     QVERIFY(item(QStringLiteral("next"))->isVisible());
-    QCOMPARE(item(QStringLiteral("one"))->opacity(), 0.3);
+    // An unchosen tile dims its picture, not its caption: that stays readable on the tile.
+    QQuickItem *unchosen = item(QStringLiteral("one"));
+    QCOMPARE(item(QStringLiteral("oneImage"))->opacity(), 0.3);
+    auto *caption = unchosen->findChild<QQuickItem *>(QStringLiteral("a"));
+    QVERIFY(caption);
+    for (QQuickItem *part = caption; part; part = part->parentItem())
+        QCOMPARE(part->opacity(), 1.0);
+    const QColor tileFill = unchosen->property("color").value<QColor>();
+    QVERIFY(contrast(caption->property("color").value<QColor>(), tileFill) >= 4.5);
     screenshot(QStringLiteral("question-picture-chosen"));
 }
 
@@ -411,6 +420,29 @@ void TestTextPictureDateViews::dateTimeSizes()
         QVERIFY2(window.contains(onScreen), name);
     }
     QCOMPARE(widget->answerText(), QStringLiteral("01-03-2015 00:20"));
+    // Every value in a column, its neighbours too, is readable text on the column, and the
+    // column's frame shows the control.
+    QQuickItem *column = item(QStringLiteral("dayColumn"));
+    auto *background = column->property("background").value<QQuickItem *>();
+    QVERIFY(background);
+    const QColor fill = background->property("color").value<QColor>();
+    const QColor frame =
+        background->property("border").value<QObject *>()->property("color").value<QColor>();
+    QVERIFY2(contrast(frame, fill) >= 3.0, qPrintable(frame.name()));
+    int values = 0;
+    // The values are the column's drawn items, not its object children.
+    QList<QQuickItem *> drawn = column->childItems();
+    for (qsizetype k = 0; k < drawn.size(); ++k)
+        drawn += drawn.at(k)->childItems();
+    for (QQuickItem *text : std::as_const(drawn)) {
+        if (!text->inherits("QQuickText") || !text->isVisible())
+            continue;
+        ++values;
+        QCOMPARE(text->opacity(), 1.0);
+        const QColor ink = text->property("color").value<QColor>();
+        QVERIFY2(contrast(ink, fill) >= 4.5, qPrintable(text->property("text").toString()));
+    }
+    QVERIFY(values >= 3); // the chosen value and its neighbours
     screenshot(QStringLiteral("question-datetime-both"));
 }
 

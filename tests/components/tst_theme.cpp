@@ -2,10 +2,12 @@
 // backgrounds they are drawn on, the button styles' own included, and sizes that never fall
 // below their floors.
 #include "components/controls/ButtonControl.h"
+#include "components/controls/ListControl.h"
+#include "components/PictureAnswer.h"
+#include "Contrast.h"
 #include "QmlWarnings.h"
 #include "skins/Skins.h"
 
-#include <cmath>
 #include <memory>
 #include <QColor>
 #include <QQmlComponent>
@@ -14,27 +16,6 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(PollenPlugin)
-
-namespace {
-
-// Relative luminance and contrast ratio as the web accessibility guidelines define them.
-double luminance(const QColor &colour)
-{
-    const auto channel = [](double value) {
-        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-           0.0722 * channel(colour.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double lighter = std::max(luminance(a), luminance(b));
-    const double darker = std::min(luminance(a), luminance(b));
-    return (lighter + 0.05) / (darker + 0.05);
-}
-
-} // namespace
 
 class TestTheme : public QObject
 {
@@ -46,6 +27,8 @@ private slots:
     void contrast();
     void buttonStyles_data();
     void buttonStyles();
+    void controlBorders_data();
+    void controlBorders();
     void scaleFollowsTheSmallerSide_data();
     void scaleFollowsTheSmallerSide();
     void floors();
@@ -176,6 +159,44 @@ void TestTheme::buttonStyles()
         QVERIFY2(read >= 4.5, qPrintable(QStringLiteral("caption %1 on %2: %3 to 1")
                                              .arg(ink.name(), under.name())
                                              .arg(read, 0, 'f', 2)));
+    }
+}
+
+void TestTheme::controlBorders_data()
+{
+    QTest::addColumn<QString>("drawing");
+    QTest::addColumn<QString>("framePart");
+    // Controls that are not buttons but show where to touch by their border.
+    QTest::newRow("list box") << "controls/ListDrawing"
+                              << "listFrame";
+    QTest::newRow("picture tile") << "PictureAnswerView"
+                                  << "";
+}
+
+void TestTheme::controlBorders()
+{
+    // The border as drawn stands out 3 to 1 from every light background the control sits on.
+    QFETCH(QString, drawing);
+    QFETCH(QString, framePart);
+    ListControl list(QStringLiteral("l"));
+    PictureAnswer tile(QStringLiteral("t"));
+    QObject *control = drawing.endsWith(u"ListDrawing") ? static_cast<QObject *>(&list) : &tile;
+    QQmlComponent component(m_engine.get(),
+                            QUrl(QStringLiteral("qrc:/Pollen/components/%1.qml").arg(drawing)));
+    std::unique_ptr<QObject> item(component.createWithInitialProperties(
+        {{QStringLiteral("control"), QVariant::fromValue(control)}}));
+    QVERIFY2(item, qPrintable(component.errorString()));
+    QObject *frame = framePart.isEmpty() ? item.get() : item->findChild<QObject *>(framePart);
+    QVERIFY(frame);
+    const QColor border =
+        frame->property("border").value<QObject *>()->property("color").value<QColor>();
+    QVERIFY(border.isValid());
+    for (const QString &name : lightBackgrounds()) {
+        const QColor background = m_theme->property(qPrintable(name)).value<QColor>();
+        const double ratio = ::contrast(border, background);
+        QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("border %1 on %2 (%3): %4 to 1")
+                                              .arg(border.name(), background.name(), name)
+                                              .arg(ratio, 0, 'f', 2)));
     }
 }
 

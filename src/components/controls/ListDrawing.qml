@@ -48,11 +48,12 @@ Item {
     }
 
     Rectangle {
+        objectName: "listFrame"
         anchors.fill: parent
         radius: 8
         color: Theme.surface
         border.width: 2
-        border.color: Theme.frame
+        border.color: Theme.controlFrame
     }
 
     ListView {
