@@ -286,6 +286,8 @@ private:
     PointDataPtr m_hiddenChoice;
     PointSource m_pointSource = PointSource::All;
     QList<ProjectPtr> m_shownProjects;
+    // The project chosen while the search hides its row.
+    ProjectPtr m_hiddenProject;
     ProjectSource m_projectSource = ProjectSource::All;
 
     LabelControl *m_header;

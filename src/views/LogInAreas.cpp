@@ -273,5 +273,7 @@ void LogIn::search_changeHandler()
         showProjectRows(WizardLists::filterByName(source, text), m_projectSource);
         if (selected && m_shownProjects.contains(selected))
             m_projectList->setSelectedIndices({int(m_shownProjects.indexOf(selected))});
+        else
+            m_hiddenProject = selected;
     }
 }

@@ -17,6 +17,7 @@
 
 void LogIn::showProjectRows(const QList<ProjectPtr> &projects, ProjectSource source)
 {
+    m_hiddenProject.reset();
     m_projectSource = source;
     m_shownProjects = projects;
     QStringList labels;
@@ -29,7 +30,10 @@ void LogIn::showProjectRows(const QList<ProjectPtr> &projects, ProjectSource sou
 ProjectPtr LogIn::chosenProject() const
 {
     const int index = m_projectList->selectedIndex();
-    return index >= 0 && index < m_shownProjects.size() ? m_shownProjects.at(index) : ProjectPtr();
+    if (index >= 0 && index < m_shownProjects.size())
+        return m_shownProjects.at(index);
+    // Chosen, then hidden by the search: still the project chosen.
+    return m_hiddenProject;
 }
 
 void LogIn::loadProjects()
@@ -85,6 +89,7 @@ void LogIn::showProjects()
 
 void LogIn::projectList_changeHandler()
 {
+    m_hiddenProject.reset();
     const ProjectPtr project = chosenProject();
     if (!project)
         return;

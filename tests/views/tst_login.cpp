@@ -309,6 +309,17 @@ void TestLogIn::searchOnTheProjectStep()
     QCOMPARE(h.login->projectList()->labels(), QStringList{"Ward survey"});
     h.login->projectList()->tapRow(0);
     QCOMPARE(h.record->surveyID(), 12);
+
+    // A search that hides the chosen project keeps it chosen: Next finishes with it.
+    h.login->search()->type(QStringLiteral("tagged"));
+    QCOMPARE(h.login->projectList()->selectedIndices(), QList<int>{});
+    h.login->search()->type(QStringLiteral("survey"));
+    QCOMPARE(h.login->projectList()->selectedIndex(), rowOf(h.login->projectList(), "Ward survey"));
+    h.login->search()->type(QStringLiteral("tagged"));
+    QSignalSpy finished(h.login.get(), &LogIn::finish);
+    h.login->next()->tap();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(h.record->surveyName(), QStringLiteral("Ward survey"));
 }
 
 void TestLogIn::listsInDictionaryOrder_data()
