@@ -4,6 +4,7 @@
 #include "Pollen.h"
 #include "services/NetworkAccess.h"
 #include "services/Settings.h"
+#include "skins/Fonts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +80,8 @@ int main(int argc, char *argv[])
     Pollen shell(network.get(), settings);
     QQmlEngine::setObjectOwnership(&shell, QQmlEngine::CppOwnership);
 
+    // Before the first item: the default font is the app's own from the start.
+    Fonts::load();
     QQmlApplicationEngine engine;
     // The module Pollen (its qmldir and QML files) is compiled in at qrc:/Pollen/.
     engine.addImportPath(QStringLiteral("qrc:/"));

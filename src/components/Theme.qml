@@ -53,13 +53,17 @@ QtObject {
     readonly property color barChosenTop: "#0a4757"   // the chosen segment, drawn pressed
     readonly property color barChosenBottom: "#13708a"
 
-    // Type scale, in pixels at the design size.
-    readonly property int fontSmall: 18
-    readonly property int fontBody: 20
-    readonly property int fontLarge: 22
-    readonly property int fontHeading: 26
-    readonly property int fontTitle: 30
-    readonly property int fontDisplay: 44
+    // Type scale: the few text sizes every screen draws with, in pixels at the design size.
+    // Each is drawn through the layout rule below (caption(unit), body(unit), ...), rounded to
+    // whole pixels, so that the screens at one window size share a handful of font engines
+    // instead of making one for every size a view or a button's height would pick.
+    readonly property int captionSize: 18 // small print, hints, a list's headings
+    readonly property int bodySize: 20    // messages and secondary text
+    readonly property int answerSize: 22  // fields, answers and button captions
+    readonly property int headingSize: 26 // questions and welcome texts
+    readonly property int titleSize: 30   // screen titles
+    readonly property int displaySize: 44 // a survey's title and the page-wide notices
+    readonly property int minCaptionText: 16
 
     // Spacing, in pixels at the design size.
     readonly property int spacingSmall: 8
@@ -95,6 +99,17 @@ QtObject {
         return Math.max(floor > 0 ? floor : 0, Math.round(size * scale));
     }
     function text(size: real, scale: real): real { return px(size, scale, minAnswerText); }
+    function caption(scale: real): real { return px(captionSize, scale, minCaptionText); }
+    function body(scale: real): real { return text(bodySize, scale); }
+    function answer(scale: real): real { return text(answerSize, scale); }
+    function heading(scale: real): real { return text(headingSize, scale); }
+    function title(scale: real): real { return text(titleSize, scale); }
+    function display(scale: real): real { return text(displaySize, scale); }
+    // The scale of the whole window an item is drawn in, for parts (a button's face) that
+    // do not know their view's.
+    function windowScale(width: real, height: real): real {
+        return width > 0 && height > 0 ? scaleFor(width, height, designShortSide) : 1;
+    }
     function gap(size: real, scale: real): real { return px(size, scale, minGap); }
     function target(size: real, scale: real): real { return px(size, scale, minTouch); }
     // Portrait stacks what landscape puts side by side.

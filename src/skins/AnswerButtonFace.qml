@@ -13,7 +13,6 @@ ButtonFace {
 
     multiLine: true
     bold: false
-    fontSize: Math.max(Theme.minAnswerText, Math.min(26, height * 0.34))
     leftIndent: hasIcon ? iconSide : 0
     minimumFontSize: Theme.minAnswerText
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Pollen
 
 // The face the button styles share: background, frame and caption (labelDisplay). A style
@@ -13,7 +14,10 @@ Item {
     property int frameWidth: 2
     property real radius: 10
     property bool bold: true
-    property real fontSize: Math.max(16, Math.min(26, height * 0.34))
+    // The type scale's size at the window's scale, whatever the button's height: buttons share
+    // their font engines with the text around them. A caption too long for its button still
+    // shrinks to fit (Text.Fit), never below minimumFontSize.
+    property real fontSize: Theme.answer(Theme.windowScale(Window.width, Window.height))
     property real leftIndent: 0
     property real minimumFontSize: 12
     property bool multiLine: false

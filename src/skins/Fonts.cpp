@@ -2,7 +2,9 @@
 
 #include "components/UiLogging.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QStringList>
 
@@ -39,4 +41,12 @@ void Fonts::load()
     fonts->m_regular =
         registerFont(QStringLiteral(":/Pollen/fonts/Roboto-Regular.ttf"), fonts->m_regular);
     fonts->m_bold = registerFont(QStringLiteral(":/Pollen/fonts/Roboto-Bold.ttf"), fonts->m_bold);
+    // Text that names no font (a style's own parts, an editor before its font arrives) draws
+    // with the regular face at the theme's body size (Theme.bodySize), sharing the body text's
+    // font engine instead of making one at the system's default.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        QFont font(fonts->m_regular);
+        font.setPixelSize(20);
+        QGuiApplication::setFont(font);
+    }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Pollen
 
 // The start page's Start button.
@@ -7,5 +8,5 @@ ButtonFace {
     frame: Theme.successDark
     ink: Theme.inkOnPrimary
     radius: 14
-    fontSize: Math.max(20, Math.min(40, height * 0.4))
+    fontSize: Theme.display(Theme.windowScale(Window.width, Window.height))
 }

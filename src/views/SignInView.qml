@@ -73,7 +73,7 @@ Item {
                 LabelDrawing {
                     control: view.screen.title
                     Layout.fillWidth: true
-                    pixelSize: Theme.text(30, view.unit)
+                    pixelSize: Theme.title(view.unit)
                     bold: true
                     color: Theme.accent
                     horizontalAlignment: Text.AlignHCenter
@@ -84,7 +84,7 @@ Item {
                     control: view.screen.email
                     Layout.fillWidth: true
                     Layout.preferredHeight: Theme.target(60, view.unit)
-                    pixelSize: Theme.text(22, view.unit)
+                    pixelSize: Theme.answer(view.unit)
                 }
 
                 TextBoxDrawing {
@@ -92,7 +92,7 @@ Item {
                     control: view.screen.password
                     Layout.fillWidth: true
                     Layout.preferredHeight: Theme.target(60, view.unit)
-                    pixelSize: Theme.text(22, view.unit)
+                    pixelSize: Theme.answer(view.unit)
                 }
 
                 ButtonDrawing {
@@ -107,7 +107,7 @@ Item {
                     Layout.fillWidth: true
                     // Tall enough for every line of the message: it wraps, never cut.
                     Layout.preferredHeight: Math.max(52 * view.unit, implicitHeight)
-                    pixelSize: Theme.text(20, view.unit)
+                    pixelSize: Theme.body(view.unit)
                     color: Theme.error
                     horizontalAlignment: Text.AlignHCenter
                 }

@@ -10,7 +10,9 @@
 #include "services/NetworkAccess.h"
 #include "views/SignIn.h"
 
+#include <functional>
 #include <memory>
+#include <QFont>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -63,6 +65,8 @@ private slots:
     void oneRequestAtATime();
     void resetFieldsEmptiesBothAndShowsMessage();
     void viewDrawsAndForwards();
+    void textTakesTheTypeScale_data();
+    void textTakesTheTypeScale();
 
 private:
     std::unique_ptr<SignIn> makeScreen();
@@ -355,6 +359,84 @@ void TestSignIn::viewDrawsAndForwards()
     QTRY_COMPARE(emailField->property("text").toString(), QString());
     QCOMPARE(passwordField->property("text").toString(), QString());
     QVERIFY(ViewHarness::screenshot(window, QStringLiteral("signin-refused")));
+}
+
+void TestSignIn::textTakesTheTypeScale_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("landscape tablet") << QSize(1024, 768);
+    QTest::newRow("wide tablet") << QSize(1280, 800);
+    QTest::newRow("portrait tablet") << QSize(800, 1280);
+    QTest::newRow("small kiosk") << QSize(1024, 600);
+}
+
+// Every text the first screen holds, shown or hidden (the text area behind each field, the
+// e-mail keys), is drawn at one of the theme's type sizes for the window: a size of its own,
+// or the default font a hidden editor would otherwise keep, costs a font engine at start-up.
+void TestSignIn::textTakesTheTypeScale()
+{
+    QFETCH(QSize, size);
+    auto screen = makeScreen();
+    screen->init();
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent scaleComponent(&engine);
+    scaleComponent.setData(R"(import QtQuick
+        import Pollen
+        QtObject {
+            function sizes(width, height) {
+                const unit = Theme.windowScale(width, height);
+                return [Theme.caption(unit), Theme.body(unit), Theme.answer(unit),
+                        Theme.heading(unit), Theme.title(unit), Theme.display(unit)];
+            }
+        })",
+                           QUrl());
+    std::unique_ptr<QObject> scale(scaleComponent.create());
+    QVERIFY2(scale, qPrintable(scaleComponent.errorString()));
+    QVariant sizes;
+    QVERIFY(QMetaObject::invokeMethod(scale.get(), "sizes", Q_RETURN_ARG(QVariant, sizes),
+                                      Q_ARG(QVariant, size.width()),
+                                      Q_ARG(QVariant, size.height())));
+    QList<int> allowed;
+    for (const QVariant &each : sizes.toList())
+        allowed.append(qRound(each.toDouble()));
+    QVERIFY(!allowed.isEmpty());
+
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Pollen/views/SignInView.qml")));
+    std::unique_ptr<QObject> root(component.createWithInitialProperties(
+        {{QStringLiteral("screen"), QVariant::fromValue(screen.get())}}));
+    QVERIFY2(root, qPrintable(component.errorString()));
+    auto *item = qobject_cast<QQuickItem *>(root.get());
+    QVERIFY(item);
+    QQuickWindow window;
+    window.resize(size);
+    item->setParentItem(window.contentItem());
+    item->setSize(window.size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QStringList offScale;
+    QStringList seen;
+    std::function<void(QQuickItem *)> visit = [&](QQuickItem *each) {
+        if (each->inherits("QQuickText") || each->inherits("QQuickTextInput") ||
+            each->inherits("QQuickTextEdit")) {
+            const QFont font = each->property("font").value<QFont>();
+            const QString name =
+                QStringLiteral("%1 '%2' (%3 px)")
+                    .arg(QString::fromLatin1(each->metaObject()->className()), each->objectName())
+                    .arg(font.pixelSize());
+            seen.append(name);
+            if (!allowed.contains(font.pixelSize()))
+                offScale.append(name);
+        }
+        for (QQuickItem *child : each->childItems())
+            visit(child);
+    };
+    visit(item);
+    // The editors of both fields, hidden or not, are among what was looked at.
+    QVERIFY2(seen.filter(QStringLiteral("TextArea")).size() >= 2, qPrintable(seen.join('\n')));
+    QVERIFY2(offScale.isEmpty(), qPrintable(offScale.join('\n')));
 }
 
 QTEST_MAIN(TestSignIn)

@@ -22,7 +22,7 @@ Item {
     required property TextBoxControl control
     // What assistive technology calls the box: its prompt unless the view knows better.
     property string accessibleName: control.prompt
-    property int pixelSize: Theme.fontLarge
+    property int pixelSize: Theme.answerSize
     // The editor in use (a TextField or a TextArea), for focus and tests.
     readonly property Item editor: control.multiline ? area : field
 
@@ -105,8 +105,9 @@ Item {
             textFormat: TextEdit.PlainText
             inputMethodHints: drawing.control.inputHints
             wrapMode: TextEdit.Wrap
-            font.family: Fonts.RobotoRegular
-            font.pixelSize: drawing.pixelSize
+            // Family and size in one value: an editor lays its text out as each part arrives, and
+            // the family alone would make a font engine at the default size.
+            font: Qt.font({ family: Fonts.RobotoRegular, pixelSize: drawing.pixelSize })
             color: Theme.ink
             padding: 14
             implicitWidth: Math.max(contentWidth, areaPlaceholder.implicitWidth) + leftPadding

@@ -59,7 +59,7 @@ Rectangle {
                     color: Theme.ink
                     font.family: Fonts.RobotoBold
                     font.bold: true
-                    font.pixelSize: Theme.text(26, keys.scale)
+                    font.pixelSize: Theme.title(keys.scale)
                     textFormat: Text.PlainText
                 }
 
