@@ -75,7 +75,7 @@ Flickable {
                     maximumLineCount: 3
                     textFormat: Text.PlainText
                     font.family: Fonts.RobotoRegular
-                    font.pixelSize: Theme.minAnswerText
+                    font.pixelSize: Theme.bodySize
                 }
             }
         }

@@ -82,7 +82,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 font.family: Fonts.RobotoBold
-                font.pixelSize: Math.max(Theme.fontLarge, Math.round(34 * view.unit))
+                font.pixelSize: Theme.title(view.unit)
                 // The value in the middle is the chosen one; its neighbours are softer but
                 // still readable (a fade would leave them too faint).
                 color: distance < 0.5 ? Theme.ink : Theme.inkSoft
@@ -110,7 +110,7 @@ Item {
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         font.family: Fonts.RobotoRegular
-        font.pixelSize: Math.max(Theme.fontSmall, Math.round(Theme.fontBody * view.unit))
+        font.pixelSize: Theme.body(view.unit)
         color: Theme.inkSoft
     }
 
@@ -217,7 +217,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: columns.width
                 horizontalAlignment: Text.AlignHCenter
-                pixelSize: Math.max(Theme.fontBody, Math.round(Theme.fontHeading * frame.unit))
+                pixelSize: Theme.heading(frame.unit)
                 bold: true
             }
 

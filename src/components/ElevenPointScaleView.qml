@@ -30,7 +30,7 @@ Item {
             LabelDrawing {
                 control: view.widget.explainLabel
                 width: scale.width
-                pixelSize: Math.max(Theme.fontSmall, Math.round(Theme.fontBody * frame.unit))
+                pixelSize: Theme.body(frame.unit)
                 color: Theme.inkMuted
                 horizontalAlignment: Text.AlignHCenter
             }

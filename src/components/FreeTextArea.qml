@@ -34,6 +34,6 @@ Item {
         height: area.widget.typing
                 ? Math.max(area.oneLine, Math.min(area.typingHeight, area.height - area.below))
                 : Math.max(area.typingHeight, area.height - area.below)
-        pixelSize: Math.max(Theme.fontBody, Math.round(Theme.fontLarge * area.frame.unit))
+        pixelSize: Theme.answer(area.frame.unit)
     }
 }

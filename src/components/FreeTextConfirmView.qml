@@ -54,7 +54,7 @@ Item {
                 LabelDrawing {
                     control: view.widget.shareQuestion
                     width: parent.width
-                    pixelSize: Math.max(Theme.fontBody, Math.round(Theme.fontLarge * frame.unit))
+                    pixelSize: Theme.answer(frame.unit)
                     bold: true
                 }
 

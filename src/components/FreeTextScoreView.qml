@@ -51,7 +51,7 @@ Item {
                 LabelDrawing {
                     control: view.widget.q
                     width: parent.width
-                    pixelSize: Math.max(Theme.fontBody, Math.round(Theme.fontLarge * frame.unit))
+                    pixelSize: Theme.answer(frame.unit)
                     bold: true
                 }
 

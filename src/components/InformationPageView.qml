@@ -36,7 +36,7 @@ Item {
                 id: heading
                 control: view.widget.heading
                 width: page.width
-                pixelSize: Math.round(Theme.fontTitle * view.unit)
+                pixelSize: Theme.title(view.unit)
                 bold: true
                 color: Theme.primary
                 horizontalAlignment: Text.AlignHCenter
@@ -50,7 +50,7 @@ Item {
                 height: Math.max(1, Math.min(detail.textHeight,
                                              box.height - 2 * page.margin - heading.height
                                              - buttons.height - 2 * page.spacing))
-                pixelSize: Math.max(Theme.fontBody, Math.round(Theme.fontLarge * view.unit))
+                pixelSize: Theme.answer(view.unit)
                 bold: false
             }
 

@@ -26,7 +26,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             height: Math.min(parent.height, rows.rowsHeight + 4)
             width: Math.min(parent.width - 80 * frame.unit, 760 * frame.wideUnit)
-            pixelSize: Math.max(Theme.fontBody, Math.round(Theme.fontLarge * frame.unit))
+            pixelSize: Theme.answer(frame.unit)
             rowHeight: Math.max(Theme.minTouch, Math.round(60 * frame.unit))
             scrollBar: true
             Accessible.name: body.widget.q.text

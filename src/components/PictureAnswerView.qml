@@ -11,7 +11,7 @@ Rectangle {
     id: tile
 
     required property PictureAnswer control
-    property int pixelSize: Theme.fontLarge
+    property int pixelSize: Theme.answerSize
 
     objectName: control.name
     visible: control.visible

@@ -80,7 +80,7 @@ Item {
                         control: modelData
                         width: grid.tileWidth
                         height: Math.min(grid.tileHeight, grid.tileWidth * 1.1)
-                        pixelSize: Math.max(Theme.fontBody, Math.round(Theme.fontLarge * frame.unit))
+                        pixelSize: Theme.answer(frame.unit)
                     }
                 }
             }

@@ -66,7 +66,7 @@ QuestionFrameItem {
                                  Math.min(Math.max(Theme.minTouch + 8,
                                                    Math.min(box.height * 0.13, 140 * frame.unit)),
                                           textHeight))
-                pixelSize: Math.max(Theme.fontHeading, Math.round(Theme.fontTitle * frame.unit))
+                pixelSize: Math.max(Theme.headingSize, Theme.title(frame.unit))
             }
 
             // The widget's content: below the question, above the foot buttons.

@@ -5,12 +5,12 @@ import Pollen
 // scaled down (from the top centre) when the control says so. Every resize of the inner label
 // is reported to the control, which owns the fitting rule.
 // Usage:
-//   ResizableLabelView { control: widget.q; width: parent.width; height: 120; pixelSize: 30 }
+//   ResizableLabelView { control: widget.q; width: parent.width; height: 120; pixelSize: Theme.title(frame.unit) }
 Item {
     id: view
 
     required property ResizableLabel control
-    property int pixelSize: 28
+    property int pixelSize: Theme.headingSize
     property bool bold: true
     property alias color: label.color
     property alias horizontalAlignment: label.horizontalAlignment

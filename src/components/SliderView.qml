@@ -40,7 +40,7 @@ Item {
                     id: valueText
                     control: view.widget.sliderValueLabel
                     anchors.centerIn: parent
-                    pixelSize: Math.round(Theme.fontDisplay * frame.unit)
+                    pixelSize: Theme.display(frame.unit)
                     bold: view.widget.darkValueText
                     color: view.widget.darkValueText ? Theme.ink : Theme.surface
                     horizontalAlignment: Text.AlignHCenter
@@ -111,7 +111,7 @@ Item {
                     text: view.widget.sliderValueLabel.text === "" ? "" : view.control.from
                     color: Theme.inkSoft
                     font.family: Fonts.RobotoRegular
-                    font.pixelSize: Theme.fontBody
+                    font.pixelSize: Theme.bodySize
                     textFormat: Text.PlainText
                 }
 
@@ -120,7 +120,7 @@ Item {
                     text: view.widget.sliderValueLabel.text === "" ? "" : view.control.to
                     color: Theme.inkSoft
                     font.family: Fonts.RobotoRegular
-                    font.pixelSize: Theme.fontBody
+                    font.pixelSize: Theme.bodySize
                     textFormat: Text.PlainText
                 }
             }

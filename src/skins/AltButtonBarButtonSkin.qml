@@ -44,7 +44,7 @@ Item {
         color: skin.selected ? Theme.inkOnPrimary : Theme.ink
         font.family: skin.selected ? Fonts.RobotoBold : Fonts.RobotoRegular
         font.bold: skin.selected
-        font.pixelSize: 20
+        font.pixelSize: Theme.bodySize
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight

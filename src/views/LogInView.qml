@@ -63,7 +63,7 @@ Item {
                     tappable: true
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    pixelSize: Math.max(22, Math.min(30, titleBar.height * 0.38))
+                    pixelSize: Theme.headingSize
                     bold: true
                     color: Theme.surface
                     wrapMode: Text.NoWrap
@@ -107,7 +107,7 @@ Item {
                         control: view.screen.show
                         visible: control.visible && !view.compact
                         Layout.fillWidth: true
-                        pixelSize: Theme.fontSmall
+                        pixelSize: Theme.captionSize
                         color: Theme.primary
                     }
 
@@ -115,7 +115,7 @@ Item {
                         control: view.screen.orgTitle
                         visible: control.visible && !view.compact
                         Layout.fillWidth: true
-                        pixelSize: Math.max(22, Math.min(30, view.height / 26))
+                        pixelSize: Theme.headingSize
                         bold: true
                         color: Theme.accent
                     }
@@ -124,7 +124,7 @@ Item {
                         control: view.screen.intro
                         visible: control.visible && !view.compact
                         Layout.fillWidth: true
-                        pixelSize: 19
+                        pixelSize: Theme.captionSize
                         color: Theme.inkSoft
                     }
 
@@ -162,7 +162,7 @@ Item {
                                 control: view.screen.areaHint
                                 Layout.fillWidth: true
                                 Layout.preferredHeight: implicitHeight
-                                pixelSize: Theme.fontSmall
+                                pixelSize: Theme.captionSize
                                 color: Theme.inkSoft
                             }
 
@@ -172,7 +172,7 @@ Item {
                                 Layout.preferredWidth: implicitWidth
                                 Layout.preferredHeight: implicitHeight
                                 Layout.alignment: Qt.AlignRight // and centred upright, as by default
-                                pixelSize: Theme.fontSmall
+                                pixelSize: Theme.captionSize
                                 bold: true
                                 color: Theme.primary
                                 horizontalAlignment: Text.AlignRight
@@ -199,7 +199,7 @@ Item {
                                     Accessible.name: qsTr("Areas")
                                     anchors.fill: parent
                                     rowHeight: view.compact ? Theme.minTouch + 4 : 60
-                                    pixelSize: 21
+                                    pixelSize: Theme.bodySize
                                 }
                             }
 
@@ -215,7 +215,7 @@ Item {
                                     Accessible.name: qsTr("Projects")
                                     anchors.fill: parent
                                     rowHeight: view.compact ? Theme.minTouch + 4 : 60
-                                    pixelSize: 21
+                                    pixelSize: Theme.bodySize
                                 }
                             }
                         }
@@ -298,7 +298,7 @@ Item {
                                             color: Theme.error
                                             font.family: Fonts.RobotoBold
                                             font.bold: true
-                                            font.pixelSize: Theme.fontSmall
+                                            font.pixelSize: Theme.captionSize
                                             wrapMode: Text.WordWrap
                                             verticalAlignment: Text.AlignVCenter
                                         }
@@ -311,7 +311,7 @@ Item {
                                     text: qsTr("Synchronise now")
                                     color: Theme.inkSoft
                                     font.family: Fonts.RobotoRegular
-                                    font.pixelSize: Theme.fontSmall
+                                    font.pixelSize: Theme.captionSize
                                     wrapMode: Text.WordWrap
                                 }
                             }
@@ -339,7 +339,7 @@ Item {
                                         control: view.screen.numberCompleted
                                         width: parent.width - 44 - waitingRow.spacing
                                         height: Math.max(44, implicitHeight)
-                                        pixelSize: Theme.fontSmall
+                                        pixelSize: Theme.captionSize
                                         color: Theme.warningInk
                                     }
                                 }
@@ -362,7 +362,7 @@ Item {
                                 color: Theme.ink
                                 font.family: Fonts.RobotoBold
                                 font.bold: true
-                                font.pixelSize: 19
+                                font.pixelSize: Theme.captionSize
                             }
 
                             AltButtonBarView {
@@ -460,7 +460,7 @@ Item {
                 tappable: true
                 anchors.fill: parent
                 anchors.margins: 28
-                pixelSize: 24
+                pixelSize: Theme.answerSize
                 bold: true
                 color: Theme.primary
                 horizontalAlignment: Text.AlignHCenter
@@ -489,7 +489,7 @@ Item {
             LabelDrawing {
                 control: view.screen.updateHeader
                 Layout.fillWidth: true
-                pixelSize: Theme.fontTitle
+                pixelSize: Theme.titleSize
                 bold: true
                 color: Theme.accent
                 horizontalAlignment: Text.AlignHCenter
@@ -498,7 +498,7 @@ Item {
             LabelDrawing {
                 control: view.screen.updateInfo
                 Layout.fillWidth: true
-                pixelSize: 21
+                pixelSize: Theme.bodySize
                 horizontalAlignment: Text.AlignHCenter
             }
 
@@ -559,7 +559,7 @@ Item {
                     control: view.screen.resetConfirmText
                     Layout.fillWidth: true
                     Layout.preferredHeight: implicitHeight
-                    pixelSize: Theme.fontLarge
+                    pixelSize: Theme.answerSize
                     color: Theme.ink
                 }
 

@@ -94,7 +94,7 @@ Item {
                     control: view.screen.surveyTitle
                     anchors.fill: parent
                     anchors.margins: 20 * view.unit
-                    pixelSize: Math.round(44 * view.unit)
+                    pixelSize: Theme.display(view.unit)
                     bold: true
                     color: view.screen.titleColour
                     horizontalAlignment: Text.AlignHCenter
@@ -108,7 +108,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: titleBox.width - 40 * view.unit
                 height: Math.min(150 * view.unit, Math.max(implicitHeight, Theme.minTouch))
-                pixelSize: Theme.text(26, view.unit)
+                pixelSize: Theme.heading(view.unit)
                 // A long welcome takes smaller text, never below the answer size, to fit.
                 label.fontSizeMode: Text.Fit
                 label.minimumPixelSize: Theme.minAnswerText
@@ -145,7 +145,7 @@ Item {
                     text: qsTr("Responses completed:")
                     color: Theme.inkFaint
                     font.family: Fonts.RobotoRegular
-                    font.pixelSize: Math.round(22 * view.unit)
+                    font.pixelSize: Theme.answer(view.unit)
                     anchors.verticalCenter: parent.verticalCenter
                 }
 
@@ -153,7 +153,7 @@ Item {
                     control: view.screen.numberCompleted
                     width: implicitWidth
                     height: implicitHeight
-                    pixelSize: Math.round(22 * view.unit)
+                    pixelSize: Theme.answer(view.unit)
                     bold: true
                     color: Theme.primary
                     anchors.verticalCenter: parent.verticalCenter
@@ -219,7 +219,7 @@ Item {
                 control: view.screen.timerWarningText
                 anchors.fill: parent
                 anchors.margins: 32 * view.unit
-                pixelSize: Math.round(Theme.fontDisplay * view.unit)
+                pixelSize: Theme.display(view.unit)
                 bold: true
                 color: Theme.primary
                 horizontalAlignment: Text.AlignHCenter
@@ -245,7 +245,7 @@ Item {
                 control: view.screen.thanks
                 width: parent.width
                 height: Math.max(90 * view.unit, implicitHeight)
-                pixelSize: Math.round(52 * view.unit)
+                pixelSize: Theme.display(view.unit)
                 bold: true
                 color: Theme.primary
                 horizontalAlignment: Text.AlignHCenter
@@ -256,7 +256,7 @@ Item {
                 control: view.screen.thanksText
                 width: parent.width
                 height: Math.min(130 * view.unit, Math.max(implicitHeight, Theme.minTouch))
-                pixelSize: Theme.text(26, view.unit)
+                pixelSize: Theme.heading(view.unit)
                 color: Theme.inkMuted
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignTop
@@ -312,7 +312,7 @@ Item {
             width: 500 * view.width / 1024
             // As many lines as the text takes at this width (three in portrait).
             height: Math.max(80 * view.unit, implicitHeight)
-            pixelSize: Math.round(40 * view.unit)
+            pixelSize: Theme.display(view.unit)
             bold: true
             color: Theme.inkOnPrimary
             horizontalAlignment: Text.AlignHCenter
@@ -340,7 +340,7 @@ Item {
                 control: view.screen.unsupportedText
                 anchors.fill: parent
                 anchors.margins: 30 * view.unit
-                pixelSize: Math.round(28 * view.unit)
+                pixelSize: Theme.heading(view.unit)
                 horizontalAlignment: Text.AlignHCenter
             }
         }

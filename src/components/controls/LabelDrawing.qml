@@ -5,7 +5,7 @@ import Pollen
 // set, its image behind the text, fitted. A tap goes to control.tap(). objectName is the
 // control's name.
 // Usage:
-//   LabelDrawing { control: screen.message; width: parent.width; pixelSize: 22; bold: true }
+//   LabelDrawing { control: screen.message; width: parent.width; pixelSize: Theme.answer(view.unit); bold: true }
 // Use `horizontalAlignment`, `color`, `elide`, `wrapMode`, `maximumLineCount` to tune it.
 // For assistive technology it is static text named by its text (give Accessible.name to a
 // picture-only label); a label whose taps mean something (`tappable`) is a button instead,
@@ -14,7 +14,7 @@ Item {
     id: drawing
 
     required property LabelControl control
-    property int pixelSize: Theme.fontBody
+    property int pixelSize: Theme.bodySize
     property bool bold: false
     property alias color: label.color
     property alias horizontalAlignment: label.horizontalAlignment

@@ -19,7 +19,7 @@ Item {
     required property ListControl control
     property Component rowDelegate: null
     property int rowHeight: 56
-    property int pixelSize: Theme.fontBody
+    property int pixelSize: Theme.bodySize
     // Shows a scroll indicator at the right edge whenever the rows do not fit.
     property bool scrollBar: false
     // Marks chosen rows with a tick, not by colour alone; while several rows may be chosen every

@@ -56,7 +56,7 @@ Item {
         text: drawing.control.text
         color: Theme.inkMuted
         font.family: Fonts.RobotoRegular
-        font.pixelSize: Theme.fontSmall
+        font.pixelSize: Theme.captionSize
         textFormat: Text.PlainText
     }
 }
