@@ -28,6 +28,14 @@ FreeText::FreeText(QObject *parent)
     connect(m_done, &ButtonControl::clicked, this, &FreeText::normal);
     // Connected before the survey screen's handler, so the keyboard closes first.
     connect(next(), &ButtonControl::clicked, this, &FreeText::normal);
+    connect(textBox(), &TextBoxControl::keyboardChanged, this, &FreeText::typingKeysChanged);
+}
+
+QStringList FreeText::typingKeys() const
+{
+    if (textBox()->keyboard() != TextBoxControl::Email)
+        return {};
+    return {QStringLiteral("@"), QStringLiteral(".")};
 }
 
 void FreeText::setRequired(bool required)

@@ -19,6 +19,9 @@ class FreeText : public FreeTextQuestion
     Q_PROPERTY(
         QString questionType READ questionType WRITE setQuestionType NOTIFY inputsChanged FINAL)
     Q_PROPERTY(ButtonControl *done READ done CONSTANT FINAL)
+    // Keys of the app's own offered above the on-screen keyboard while typing: "@" and "." for
+    // an e-mail address (the keyboard's first page has no "@"), none otherwise.
+    Q_PROPERTY(QStringList typingKeys READ typingKeys NOTIFY typingKeysChanged FINAL)
 
 public:
     explicit FreeText(QObject *parent = nullptr);
@@ -27,10 +30,14 @@ public:
     QString setting() const { return m_setting; }
     QString questionType() const { return m_questionType; }
     ButtonControl *done() const { return m_done; }
+    QStringList typingKeys() const;
 
     void setRequired(bool required);
     void setSetting(const QString &setting);
     void setQuestionType(const QString &questionType);
+
+signals:
+    void typingKeysChanged();
 
 protected:
     void setUpWidget(bool revisit) override;

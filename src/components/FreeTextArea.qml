@@ -18,6 +18,8 @@ Item {
     readonly property real typingHeight: widget.typingBoxHeight
     readonly property real oneLine: box.pixelSize * 1.4 + 28
     readonly property alias box: box
+    // Whether the box is being typed in (it has the focus).
+    readonly property bool boxFocused: box.editor !== null && box.editor.activeFocus
 
     anchors.fill: parent
 

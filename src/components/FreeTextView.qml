@@ -2,7 +2,8 @@ import QtQuick
 import Pollen
 
 // A typed answer: the question, the box, and while typing the button `done` beside the box's
-// foot. A tap anywhere outside the box or a button closes the keyboard. Draws only; the
+// foot, and for an e-mail address a row of the app's own keys ("@", ".") just above the
+// keyboard. A tap anywhere outside the box or a button closes the keyboard. Draws only; the
 // widget decides what shows.
 Item {
     id: view
@@ -19,22 +20,36 @@ Item {
 
     QuestionFrame {
         id: frame
-        anchors.fill: parent
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        // The box and Done stay above the typing keys, which stay above the keyboard.
+        anchors.bottom: typingKeys.visible ? typingKeys.top : parent.bottom
         widget: view.widget
         question: view.widget.question
 
         FreeTextArea {
-            id: typing
+            id: typedArea
             frame: frame
             widget: view.widget
         }
 
         ButtonDrawing {
             control: view.widget.done
-            x: typing.width - typing.margin - width
-            y: typing.box.y + typing.box.height + Theme.spacing * frame.unit
+            x: typedArea.width - typedArea.margin - width
+            y: typedArea.box.y + typedArea.box.height + Theme.spacing * frame.unit
             width: Math.max(140, 190 * frame.unit)
             height: Math.max(Theme.minTouch, 64 * frame.unit)
         }
+    }
+
+    TypingKeys {
+        id: typingKeys
+        objectName: "typingKeys"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: implicitHeight
+        target: typedArea.box
+        typing: typedArea.boxFocused
+        characters: view.widget.typingKeys
+        // Sized by the whole view, not the frame that gives way to it.
+        scale: Theme.scaleFor(view.width, view.height, 640)
     }
 }

@@ -532,7 +532,10 @@ void TestTextPictureDateViews::everyTypingQuestionFitsAboveTheKeyboard_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("keyword");
-    // Every type of the dispatch table whose widget is typed into, by its first keyword.
+    // The app's own keys offered above the keyboard: for an e-mail address only.
+    QTest::addColumn<bool>("typingKeys");
+    // Every type of the dispatch table whose widget is typed into, by its first keyword, and
+    // the free text's e-mail and number kinds.
     QStringList keywords;
     for (const SurveyHomeDispatch::Row &row : SurveyHomeDispatch::table()) {
         std::unique_ptr<QuestionWidget> widget(
@@ -541,18 +544,20 @@ void TestTextPictureDateViews::everyTypingQuestionFitsAboveTheKeyboard_data()
         if (widget && widget->typingBox())
             keywords.append(row.keywords.first());
     }
+    keywords << QStringLiteral("registerEmail") << QStringLiteral("n");
     for (const QSize size :
          {QSize(1024, 768), QSize(1280, 800), QSize(800, 1280), QSize(1024, 600)})
         for (const QString &keyword : keywords)
             QTest::newRow(qPrintable(
                 QStringLiteral("%1 %2x%3").arg(keyword).arg(size.width()).arg(size.height())))
-                << size << keyword;
+                << size << keyword << (keyword == QLatin1String("registerEmail"));
 }
 
 void TestTextPictureDateViews::everyTypingQuestionFitsAboveTheKeyboard()
 {
     QFETCH(QSize, size);
     QFETCH(QString, keyword);
+    QFETCH(bool, typingKeys);
     const SurveyHomeDispatch::Row &row = SurveyHomeDispatch::rowFor(keyword);
     QuestionWidget *widget = QuestionWidgets::create(row.widgetClass, nullptr);
     SurveyHomeDispatch::QuestionContext context;
@@ -580,9 +585,36 @@ void TestTextPictureDateViews::everyTypingQuestionFitsAboveTheKeyboard()
         if (QQuickItem *button = item(QString::fromLatin1(name));
             button && button->isVisible() && acting.isEmpty())
             acting.append(QString::fromLatin1(name));
+    QQuickItem *keys = item(QStringLiteral("typingKeys"));
+    QCOMPARE(keys && keys->isVisible(), typingKeys);
+    if (typingKeys)
+        acting.append(QStringLiteral("typingKeys"));
     const QStringList problems = LayoutCheck::problems(*m_window, {keyboard, acting, {panel}});
     QVERIFY(m_view->screenshot(QStringLiteral("typing-") + keyword));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    if (!typingKeys)
+        return;
+    // The box and Done stand above the keys.
+    const qreal keysTop = keys->mapToScene(QPointF(0, 0)).y();
+    for (const char *name : {"textBox", "done"}) {
+        QQuickItem *above = item(QString::fromLatin1(name));
+        QVERIFY2(above->mapToScene(QPointF(0, above->height())).y() <= keysTop + 0.5, name);
+    }
+
+    // "@" goes in where the cursor is, and the typing goes on: keyboard and focus stay.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(m_window, Qt::Key_Left);
+    auto *editor = item(QStringLiteral("textBox"))->property("editor").value<QQuickItem *>();
+    QVERIFY(editor && editor->hasActiveFocus());
+    const QString before = widget->typingBox()->text();
+    const int cursor = editor->property("cursorPosition").toInt();
+    QVERIFY(cursor > 0 && cursor < before.size());
+    QVERIFY(tap(QStringLiteral("typingKeysKey0")));
+    QCOMPARE(widget->typingBox()->text(), before.left(cursor) + '@' + before.mid(cursor));
+    QCOMPARE(editor->property("cursorPosition").toInt(), cursor + 1);
+    QVERIFY(editor->hasActiveFocus());
+    QVERIFY(keyboardOpen());
+    QVERIFY(keys->isVisible());
 }
 
 int main(int argc, char *argv[])

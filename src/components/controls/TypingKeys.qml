@@ -22,7 +22,8 @@ Rectangle {
     property var characters: []
     property real scale: 1
 
-    visible: keys.typing && Keyboard.open
+    // A row without keys is no row.
+    visible: keys.typing && Keyboard.open && keyRepeater.count > 0
     implicitHeight: keyRow.height + Theme.minGap
     color: Theme.panel
 
@@ -32,6 +33,7 @@ Rectangle {
         spacing: Theme.minGap
 
         Repeater {
+            id: keyRepeater
             model: keys.characters
 
             Rectangle {
