@@ -233,8 +233,10 @@ void LogIn::init()
     m_hiddenChoice.reset();
     m_shownPoints.append(PointDataPtr());
     QStringList labels = m_pointList->labels();
+    QList<int> notices = m_pointList->noticeRows();
+    notices.append(int(labels.size()));
     labels.append(tr(qUtf8Printable(loadingText)));
-    m_pointList->setLabels(labels);
+    m_pointList->setLabels(labels, notices);
 
     m_back->hide();
     m_numberCompletedGroup->hide();

@@ -19,10 +19,14 @@ void LogIn::showPointRows(const QList<PointDataPtr> &points, PointSource source)
     m_pointSource = source;
     m_shownPoints = points;
     QStringList labels;
+    QList<int> notices;
     labels.reserve(points.size());
-    for (const PointDataPtr &point : points)
+    for (const PointDataPtr &point : points) {
+        if (!point)
+            notices.append(int(labels.size()));
         labels.append(point ? point->name() : tr(qUtf8Printable(loadingText)));
-    m_pointList->setLabels(labels);
+    }
+    m_pointList->setLabels(labels, notices);
 }
 
 void LogIn::loadPoints()

@@ -43,6 +43,7 @@ private slots:
     void textBoxHintsAndEcho();
     void textBoxForwardsTyping();
     void listSelects();
+    void noticeRowHasNoCheckBox();
     void progressBarFills();
     void groupCollapses();
     void labelShowsTextAndTaps();
@@ -66,7 +67,6 @@ private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
 };
-
 
 void TestControlDrawings::initTestCase() {}
 
@@ -325,6 +325,25 @@ void TestControlDrawings::listSelects()
     QQuickItem *row2 = ViewHarness::find(item, "pointListRow2");
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(row2));
     QCOMPARE(list.selectedIndices(), (QList<int>{1, 2}));
+}
+
+void TestControlDrawings::noticeRowHasNoCheckBox()
+{
+    // While several rows may be chosen each shows its box, but a placeholder is no choice.
+    auto &list = *make<ListControl>(QStringLiteral("pointList"));
+    list.setMultipleSelection(true);
+    list.setLabels({QStringLiteral("Loading..."), QStringLiteral("Ward A")}, {0});
+    QQuickItem *item = load(QStringLiteral("components/controls/ListDrawing.qml"),
+                            {{QStringLiteral("control"), QVariant::fromValue(&list)},
+                             {QStringLiteral("checkMarks"), true}},
+                            400, 300);
+    QVERIFY(item);
+    QTRY_VERIFY(ViewHarness::find(item, "pointListCheck1"));
+    QVERIFY(ViewHarness::find(item, "pointListCheck1")->isVisible());
+    QVERIFY(!ViewHarness::find(item, "pointListCheck0")->isVisible());
+    // New rows without notices: every row is a choice again.
+    list.setLabels({QStringLiteral("Ward B"), QStringLiteral("Ward A")});
+    QTRY_VERIFY(ViewHarness::find(item, "pointListCheck0")->isVisible());
 }
 
 void TestControlDrawings::progressBarFills()

@@ -903,6 +903,8 @@ void TestLogIn::placeholderSelectsNothing()
     QVERIFY(h.started);
     h.startFirstSignIn();
     QCOMPARE(h.login->pointList()->labels(), QStringList{"Loading..."});
+    // It is drawn as no choice (no check box), and the areas that replace it are choices.
+    QCOMPARE(h.login->pointList()->noticeRows(), QList<int>{0});
     h.login->pointList()->tapRow(0);
     QCOMPARE(h.login->pointList()->selectedIndices(), QList<int>{});
     QVERIFY(!h.login->lock()->isVisible());
@@ -914,6 +916,7 @@ void TestLogIn::placeholderSelectsNothing()
     QCOMPARE(h.login->pointList()->labels(), QStringList{"Loading..."});
     QVERIFY(h.waitIdle());
     QCOMPARE(h.login->pointList()->count(), 6);
+    QCOMPARE(h.login->pointList()->noticeRows(), QList<int>{});
 }
 
 void TestLogIn::logoDownload()

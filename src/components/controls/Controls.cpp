@@ -166,13 +166,17 @@ void TextBoxControl::enter()
 
 ListControl::ListControl(const QString &name, QObject *parent) : Control(name, parent) {}
 
-void ListControl::setLabels(const QStringList &labels)
+void ListControl::setLabels(const QStringList &labels, const QList<int> &notices)
 {
     if (!m_selected.isEmpty()) {
         m_selected.clear();
         emit selectedIndicesChanged();
     }
-    assignField(m_labels, labels, [this] { emit labelsChanged(); });
+    if (labels == m_labels && notices == m_notices)
+        return;
+    m_labels = labels;
+    m_notices = notices;
+    emit labelsChanged();
 }
 
 void ListControl::setSelectedIndices(const QList<int> &indices)

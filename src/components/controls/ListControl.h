@@ -16,6 +16,9 @@ class ListControl : public Control
     QML_ELEMENT
     QML_UNCREATABLE("Controls belong to their screen")
     Q_PROPERTY(QStringList labels READ labels WRITE setLabels NOTIFY labelsChanged FINAL)
+    // Rows that tell something (a "Loading..." placeholder) instead of offering a choice: drawn
+    // without a check box.
+    Q_PROPERTY(QList<int> noticeRows READ noticeRows NOTIFY labelsChanged FINAL)
     Q_PROPERTY(QList<int> selectedIndices READ selectedIndices NOTIFY selectedIndicesChanged FINAL)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndicesChanged FINAL)
     Q_PROPERTY(bool multipleSelection READ multipleSelection WRITE setMultipleSelection NOTIFY
@@ -25,14 +28,15 @@ public:
     explicit ListControl(const QString &name, QObject *parent = nullptr);
 
     QStringList labels() const { return m_labels; }
+    QList<int> noticeRows() const { return m_notices; }
     QList<int> selectedIndices() const { return m_selected; }
     // The first selected row, -1 for none.
     int selectedIndex() const { return m_selected.isEmpty() ? -1 : m_selected.first(); }
     bool multipleSelection() const { return m_multiple; }
     int count() const { return int(m_labels.size()); }
 
-    // New rows clear the selection.
-    void setLabels(const QStringList &labels);
+    // New rows clear the selection; `notices` are the rows among them that are no choice.
+    void setLabels(const QStringList &labels, const QList<int> &notices = {});
     void setSelectedIndices(const QList<int> &indices);
     void clearSelection() { setSelectedIndices({}); }
     // Leaving multiple selection keeps at most the first selected row.
@@ -51,6 +55,7 @@ signals:
 
 private:
     QStringList m_labels;
+    QList<int> m_notices;
     QList<int> m_selected;
     bool m_multiple = false;
 };

@@ -30,6 +30,7 @@ Item {
     readonly property real rowsHeight: list.contentHeight
     // The selected rows as a plain list, for the rows' highlight.
     readonly property var chosenRows: control.selectedIndices
+    readonly property var noticeRows: control.noticeRows
 
     objectName: control.name
     visible: control.visible
@@ -96,6 +97,8 @@ Item {
             required property int index
             required property string modelData
             readonly property bool selected: drawing.chosenRows.indexOf(index) >= 0
+            // A placeholder such as "Loading..." is no choice.
+            readonly property bool notice: drawing.noticeRows.indexOf(index) >= 0
 
             objectName: drawing.control.name + "Row" + index
             width: ListView.view ? ListView.view.width : 0
@@ -104,9 +107,9 @@ Item {
 
             Accessible.role: Accessible.ListItem
             Accessible.name: modelData
-            Accessible.selectable: true
+            Accessible.selectable: !notice
             Accessible.selected: selected
-            Accessible.checkable: true
+            Accessible.checkable: !notice
             Accessible.checked: selected
             Accessible.onPressAction: drawing.tapRow(row.index)
             Accessible.onToggleAction: drawing.tapRow(row.index)
@@ -147,7 +150,8 @@ Item {
             Rectangle {
                 id: checkBox
                 objectName: drawing.control.name + "Check" + row.index
-                visible: drawing.checkMarks && (row.selected || drawing.control.multipleSelection)
+                visible: drawing.checkMarks && !row.notice
+                         && (row.selected || drawing.control.multipleSelection)
                 anchors.right: parent.right
                 anchors.rightMargin: 20
                 anchors.verticalCenter: parent.verticalCenter
