@@ -14,6 +14,8 @@ Item {
     required property FreeTextQuestion widget
     // Room the widget's own controls take under the box in the reading layout.
     property real below: 0
+    // Room they take beside the box's foot, on its right, where there is no height for them below.
+    property real beside: 0
     readonly property real margin: 40 * frame.unit
     readonly property real typingHeight: widget.typingBoxHeight
     readonly property real oneLine: box.pixelSize * 1.4 + 28
@@ -30,7 +32,7 @@ Item {
         accessibleName: area.widget.textBox.prompt !== "" ? area.widget.textBox.prompt
                                                            : area.frame.question.text
         x: area.margin
-        width: area.width - 2 * area.margin
+        width: area.width - 2 * area.margin - area.beside
         // While typing in a short window the box gives way to what is below it, down to one
         // line of text.
         height: area.widget.typing

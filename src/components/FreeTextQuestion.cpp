@@ -28,6 +28,14 @@ FreeTextQuestion::FreeTextQuestion(const QString &name, QObject *parent)
     connect(m_textBox, &TextBoxControl::changed, this, &FreeTextQuestion::textBox_changeHandler);
     connect(m_textBox, &TextBoxControl::accepted, this, &FreeTextQuestion::closeKeyboard);
     connect(container(), &GroupControl::clicked, this, &FreeTextQuestion::closeKeyboard);
+    // While typing the keyboard leaves little height: the foot row's room goes to the box and
+    // its own buttons whenever Back and Next are both hidden.
+    const auto updateFootRoom = [this] {
+        setFootRoomFree(m_typing && !back()->isVisible() && !next()->isVisible());
+    };
+    connect(this, &FreeTextQuestion::typingChanged, this, updateFootRoom);
+    connect(back(), &Control::visibleChanged, this, updateFootRoom);
+    connect(next(), &Control::visibleChanged, this, updateFootRoom);
     if (QInputMethod *keyboard = inputMethod()) {
         connect(keyboard, &QInputMethod::visibleChanged, this,
                 &FreeTextQuestion::keyboardVisibilityChanged);

@@ -30,12 +30,21 @@ Item {
             id: typedArea
             frame: frame
             widget: view.widget
+            // While typing Done stands under the box, or beside its foot where the frame is too
+            // short for both, so that it stays inside the frame.
+            below: done.visible && !done.beside ? done.height + done.space : 0
+            beside: done.beside ? done.width + done.space : 0
         }
 
         ButtonDrawing {
+            id: done
             control: view.widget.done
+            readonly property real space: Theme.spacing * frame.unit
+            readonly property bool beside: visible
+                && typedArea.height < typedArea.oneLine + height + space
             x: typedArea.width - typedArea.margin - width
-            y: typedArea.box.y + typedArea.box.height + Theme.spacing * frame.unit
+            y: beside ? typedArea.box.y + typedArea.box.height - height
+                      : typedArea.box.y + typedArea.box.height + space
             width: Math.max(140, 190 * frame.unit)
             height: Math.max(Theme.minTouch, 64 * frame.unit)
         }

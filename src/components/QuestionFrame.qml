@@ -34,15 +34,17 @@ QuestionFrameItem {
         openHeight: frame.height - 2 * Theme.spacing * frame.unit
         framed: true
 
-        // The space between the top of the box and the foot buttons.
+        // The space between the top of the box and the foot buttons, or the box's foot while
+        // the widget gives their room to the content.
         Item {
             id: body
             anchors.top: parent.top
-            anchors.bottom: backButton.top
+            anchors.bottom: frame.widget.footRoomFree ? parent.bottom : backButton.top
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.topMargin: 22 * frame.unit
-            anchors.bottomMargin: frame.gap
+            anchors.bottomMargin: frame.widget.footRoomFree
+                                  ? Theme.gap(Theme.spacingLarge, frame.unit) : frame.gap
 
             // The question as drawn: a long one may run up to 20 px past its box before it
             // shrinks, and the content must start below that.

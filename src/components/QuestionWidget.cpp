@@ -60,6 +60,14 @@ void QuestionWidget::setSkipValue(qint32 skipValue)
     emit outputsChanged();
 }
 
+void QuestionWidget::setFootRoomFree(bool free)
+{
+    if (m_footRoomFree == free)
+        return;
+    m_footRoomFree = free;
+    emit footRoomFreeChanged();
+}
+
 bool QuestionWidget::setInput(const QByteArray &name, const QVariant &value)
 {
     const int index = metaObject()->indexOfProperty(name.constData());

@@ -36,6 +36,9 @@ class QuestionWidget : public Control
     Q_PROPERTY(ButtonControl *back READ back CONSTANT FINAL)
     Q_PROPERTY(ButtonControl *next READ next CONSTANT FINAL)
     Q_PROPERTY(GroupControl *container READ container CONSTANT FINAL)
+    // Whether the frame may give the room of the foot row (Back and Next) to the content: only
+    // while the widget has both out of the way for a while, as a typing layout does.
+    Q_PROPERTY(bool footRoomFree READ footRoomFree NOTIFY footRoomFreeChanged FINAL)
 
 public:
     explicit QuestionWidget(const QString &name, QObject *parent = nullptr);
@@ -57,6 +60,7 @@ public:
     ButtonControl *back() const { return m_back; }
     ButtonControl *next() const { return m_next; }
     GroupControl *container() const { return m_container; }
+    bool footRoomFree() const { return m_footRoomFree; }
 
     // The present moment, for widgets that offer it; the survey screen hands over its own clock.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
@@ -79,12 +83,17 @@ public:
 signals:
     void inputsChanged();
     void outputsChanged();
+    void footRoomFreeChanged();
+
+protected:
+    void setFootRoomFree(bool free);
 
 private:
     bool m_backSelected = false;
     QVariant m_backAnswerData;
     bool m_skip = false;
     qint32 m_skipValue = 0;
+    bool m_footRoomFree = false;
     ButtonControl *m_back;
     ButtonControl *m_next;
     GroupControl *m_container;

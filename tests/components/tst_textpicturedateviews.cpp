@@ -592,6 +592,22 @@ void TestTextPictureDateViews::everyTypingQuestionFitsAboveTheKeyboard()
     const QStringList problems = LayoutCheck::problems(*m_window, {keyboard, acting, {panel}});
     QVERIFY(m_view->screenshot(QStringLiteral("typing-") + keyword));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    // The box and the button that takes the answer stay inside the question's card: the room of
+    // the hidden foot row goes to them.
+    QQuickItem *card = item(QStringLiteral("container"));
+    const QRectF cardOnScreen = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    QStringList inCard = {QStringLiteral("textBox")};
+    if (!acting.isEmpty() && acting.first() != QLatin1String("typingKeys"))
+        inCard.append(acting.first());
+    for (const QString &name : inCard) {
+        QQuickItem *part = item(name);
+        const QRectF onScreen = part->mapRectToScene(QRectF(0, 0, part->width(), part->height()));
+        QVERIFY2(cardOnScreen.contains(onScreen),
+                 qPrintable(QStringLiteral("%1 ends at %2, the card at %3")
+                                .arg(name)
+                                .arg(onScreen.bottom())
+                                .arg(cardOnScreen.bottom())));
+    }
     if (!typingKeys)
         return;
     // The box and Done stand above the keys.
