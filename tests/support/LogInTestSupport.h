@@ -233,6 +233,20 @@ public:
         login->init();
     }
 
+    // The responses stored, the wizard started in ordinary mode and a synchronisation run to its
+    // end, with the server refusing the first upload (400) and taking the rest.
+    [[nodiscard]] bool syncWithFirstRefused(const QStringList &uniqueIDs)
+    {
+        for (const QString &id : uniqueIDs)
+            SQLiteFunctions::saveToDB(storedResponse(id), db);
+        startOrdinary(std::nullopt);
+        FaultRule refuse = failing(server.settings().appResponsesEndpoint, 400);
+        refuse.count = 1;
+        server.addFault(refuse);
+        login->sync_handler();
+        return waitIdle();
+    }
+
     void startFirstSignIn()
     {
         login->setSetupData(record);

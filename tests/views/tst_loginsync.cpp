@@ -171,14 +171,7 @@ void TestLogInSync::refusedResponseIsShownAndTheRestGo()
     Harness h;
     QVERIFY(h.started);
     QVERIFY(h.fillStore());
-    for (const char *id : {"first", "second", "third"})
-        SQLiteFunctions::saveToDB(storedResponse(QString::fromLatin1(id)), db);
-    h.startOrdinary(std::nullopt);
-    FaultRule refuse = failing(h.server.settings().appResponsesEndpoint, 400);
-    refuse.count = 1;
-    h.server.addFault(refuse);
-    h.login->sync_handler();
-    QVERIFY(h.waitIdle());
+    QVERIFY(h.syncWithFirstRefused({"first", "second", "third"}));
     QCOMPARE(h.server.uploads().size(), 2);
     QCOMPARE(h.login->numberCompletedInt, 1);
     QCOMPARE(SQLiteFunctions::uploadFromTable(db)->uniqueID, QStringLiteral("first"));

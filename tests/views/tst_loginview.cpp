@@ -88,14 +88,7 @@ void TestLogInView::refusedCountShown()
     Harness h;
     QVERIFY(h.started);
     QVERIFY(h.fillStore());
-    for (const char *id : {"refused-1", "sent-2", "sent-3"})
-        SQLiteFunctions::saveToDB(storedResponse(QString::fromLatin1(id)), db);
-    h.startOrdinary(std::nullopt);
-    FaultRule refuse = failing(h.server.settings().appResponsesEndpoint, 400);
-    refuse.count = 1;
-    h.server.addFault(refuse);
-    h.login->sync_handler();
-    QVERIFY(h.waitIdle());
+    QVERIFY(h.syncWithFirstRefused({"refused-1", "sent-2", "sent-3"}));
     Shown shown;
     QVERIFY(show(shown, h.login.get(), size));
     QQuickItem *label = find(shown, "numberCompleted");
