@@ -2,7 +2,6 @@
 // laid out as the app's is (the content ends above the on-screen keyboard while it is open),
 // with the real keyboard. Taps and typing go through the drawn items; screenshots go to
 // <build dir>/screenshots/<size>/.
-#include "components/controls/Keyboard.h"
 #include "components/DateTime.h"
 #include "components/FreeText.h"
 #include "components/FreeTextConfirm.h"
@@ -11,6 +10,7 @@
 #include "components/PictureQuestion.h"
 #include "components/QuestionWidgets.h"
 #include "Contrast.h"
+#include "KeyboardScene.h"
 #include "LayoutCheck.h"
 #include "ProjectFixture.h"
 #include "services/NetworkAccess.h"
@@ -36,39 +36,13 @@ Q_IMPORT_QML_PLUGIN(PollenPlugin)
 
 namespace {
 
-// The app window's arrangement in small: the content above the keyboard, the keyboard over it.
-const QByteArray windowQml = R"(
-import QtQuick
-import QtQuick.VirtualKeyboard as VirtualKeyboard
-import Pollen
-Item {
-    id: root
+const QByteArray windowQml = keyboardSceneQml(R"(
     function show(url, widget) { loader.setSource(url, { widget: widget }); }
     function showScreen(url, screen) { loader.setSource(url, { screen: screen }); }
-    Item {
-        id: content
-        objectName: "content"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        height: panel.active ? panel.y : root.height
-        focus: true
+)",
+                                              R"(
         Loader { id: loader; objectName: "loader"; anchors.fill: parent }
-    }
-    VirtualKeyboard.InputPanel {
-        id: panel
-        objectName: "inputPanel"
-        z: 99
-        width: root.width
-        y: active ? root.height - height : root.height
-    }
-    // As the window does: a dismissal takes the focus from the text field.
-    Connections {
-        target: Keyboard
-        function onDismissRequested() { content.forceActiveFocus(); }
-    }
-}
-)";
+)");
 
 // A picture file of a plain colour with a mark, as a downloaded picture would be.
 void drawPicture(const QString &path, QColor colour, const char *format)
@@ -134,9 +108,7 @@ void TestTextPictureDateViews::init()
 
 void TestTextPictureDateViews::cleanup()
 {
-    // The keyboard is the application's: it is closed before the next window opens.
-    QGuiApplication::inputMethod()->hide();
-    QTRY_VERIFY(!QGuiApplication::inputMethod()->isVisible());
+    QVERIFY(closeKeyboard());
     m_view.reset();
     m_window = nullptr;
     m_home.reset();
@@ -160,9 +132,7 @@ bool TestTextPictureDateViews::openWindow(QSize size)
 {
     m_view = std::make_unique<ViewHarness>(size);
     m_window = &m_view->window();
-    // As the shell does: every dismissal also closes the input panel.
-    connect(Keyboard::instance(), &Keyboard::dismissRequested, m_window,
-            [] { QGuiApplication::inputMethod()->hide(); });
+    closePanelOnDismiss(m_window);
     QQmlComponent component(&m_view->engine());
     component.setData(windowQml, QUrl(QStringLiteral("qrc:/test/Window.qml")));
     m_root = qobject_cast<QQuickItem *>(component.create());

@@ -3,11 +3,11 @@
 // passes the layout check at every size, with the keyboard up where the screen has a field;
 // screenshots go to <build dir>/screenshots/<size>/.
 
+#include "KeyboardScene.h"
 #include "LayoutCheck.h"
 #include "LogInTestSupport.h"
 #include "ViewHarness.h"
 
-#include "components/controls/Keyboard.h"
 #include "views/SignIn.h"
 
 #include <QAccessible>
@@ -23,40 +23,17 @@ using namespace wizardtest;
 
 namespace {
 
-// The app window's arrangement in small: the content above the keyboard, the keyboard over it.
-const QByteArray sceneQml = R"(
-import QtQuick
-import QtQuick.VirtualKeyboard as VirtualKeyboard
-import Pollen
-Item {
-    id: root
+const QByteArray sceneQml = keyboardSceneQml(R"(
     property QtObject screen
     property url view
-    Item {
-        id: content
-        objectName: "content"
-        anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: panel.active ? panel.y : root.height
-        focus: true
+)",
+                                             R"(
         Loader {
             anchors.fill: parent
             Component.onCompleted: setSource(root.view, { screen: root.screen })
         }
         KeyboardCloser { anchors.fill: parent }
-    }
-    VirtualKeyboard.InputPanel {
-        id: panel
-        objectName: "inputPanel"
-        z: 99
-        width: root.width
-        y: active ? root.height - height : root.height
-    }
-    Connections {
-        target: Keyboard
-        function onDismissRequested() { content.forceActiveFocus(); }
-    }
-}
-)";
+)");
 
 const QList<QSize> sizes{{1024, 768}, {1280, 800}, {800, 1280}, {1024, 600}};
 
@@ -71,9 +48,7 @@ class Scene
 public:
     Scene(QObject *screen, const QString &view)
     {
-        // As the shell does: every dismissal also closes the input panel.
-        QObject::connect(Keyboard::instance(), &Keyboard::dismissRequested, &m_harness.window(),
-                         [] { QGuiApplication::inputMethod()->hide(); });
+        closePanelOnDismiss(&m_harness.window());
         m_loaded = m_harness.loadQml(
             sceneQml, {{QStringLiteral("screen"), QVariant::fromValue(screen)},
                        {QStringLiteral("view"), QUrl(QStringLiteral("qrc:/Pollen/") + view)}});
@@ -82,8 +57,7 @@ public:
     ~Scene()
     {
         // The keyboard is the application's: it is closed before the next scene opens.
-        QGuiApplication::inputMethod()->hide();
-        QTest::qWaitFor([] { return !QGuiApplication::inputMethod()->isVisible(); });
+        (void)closeKeyboard();
     }
 
     [[nodiscard]] bool loaded() const { return m_loaded != nullptr; }
