@@ -2,9 +2,7 @@
 // kiosk's day, so its per-frame cost is what the device pays continuously: the C++ step alone,
 // and the step with the frame drawn (software renderer, 1024 x 768). Showing the ethnic group
 // page (twenty options) is a page change, whose budget is one frame at 60 Hz (16 ms).
-#include "ProjectFixture.h"
 #include "SurveyViewScene.h"
-#include "TempStorage.h"
 #include "views/SurveyHome.h"
 
 #include <benchmark/benchmark.h>
@@ -21,28 +19,14 @@ namespace {
 
 // A kiosk that asks the demographic questions, for a project without questions of its own, so
 // Start leads straight to them.
-struct KioskScene
+struct KioskScene : SurveyViewScene
 {
-    TempStorage storage;
-    std::unique_ptr<SurveyHome> home;
-    std::unique_ptr<SurveyViewScene> screenView;
-    QQuickWindow *window = nullptr;
-    QQuickItem *view = nullptr;
-
     KioskScene()
+        : SurveyViewScene(ProjectFixture(), [](SetupData &setup) {
+              setup.setDeviceType(SurveyHome::kioskDeviceType);
+              setup.setSurveyDemographics(QStringLiteral("yes"));
+          })
     {
-        ProjectFixture project;
-        project.save();
-        SetupDataPtr setup = project.setupData();
-        setup->setDeviceType(SurveyHome::kioskDeviceType);
-        setup->setSurveyDemographics(QStringLiteral("yes"));
-        home = std::make_unique<SurveyHome>(nullptr, Settings());
-        home->setSetupData(setup);
-        home->init();
-
-        screenView = std::make_unique<SurveyViewScene>(home.get());
-        window = screenView->window.get();
-        view = screenView->view;
     }
 };
 

@@ -3,9 +3,7 @@
 // choice and for the slowest of the other widgets, a 40-row multiple list with long rows.
 // The budget is one frame at 60 Hz (16 ms).
 #include "components/controls/ListControl.h"
-#include "ProjectFixture.h"
 #include "SurveyViewScene.h"
-#include "TempStorage.h"
 #include "views/SurveyHome.h"
 
 #include <benchmark/benchmark.h>
@@ -19,26 +17,11 @@ Q_IMPORT_QML_PLUGIN(PollenPlugin)
 
 namespace {
 
-struct Scene
+struct Scene : SurveyViewScene
 {
-    TempStorage storage;
-    std::unique_ptr<SurveyHome> home;
-    std::unique_ptr<SurveyViewScene> screenView;
-    QQuickWindow *window = nullptr;
-    QQuickItem *view = nullptr;
-
     explicit Scene(const ProjectFixture &project)
+        : SurveyViewScene(project, {}, QStringLiteral("state2"))
     {
-        project.save();
-        Settings settings;
-        home = std::make_unique<SurveyHome>(nullptr, settings);
-        home->setSetupData(project.setupData());
-        home->init();
-        home->setCurrentState(QStringLiteral("state2"));
-
-        screenView = std::make_unique<SurveyViewScene>(home.get());
-        window = screenView->window.get();
-        view = screenView->view;
     }
 
     void showQuestion()
