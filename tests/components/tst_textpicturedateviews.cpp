@@ -13,6 +13,7 @@
 #include "KeyboardScene.h"
 #include "LayoutCheck.h"
 #include "ProjectFixture.h"
+#include "RefusedSettings.h"
 #include "services/NetworkAccess.h"
 #include "TempStorage.h"
 #include "ViewHarness.h"
@@ -423,8 +424,7 @@ void TestTextPictureDateViews::surveyScreenTypesAndComesBack()
                      ProjectFixture::choices({QStringLiteral("")}), false);
     project.question("mc", "Would you come again?", ProjectFixture::choices({"Yes", "No"}));
     project.save();
-    Settings settings;
-    settings.apiHost = QUrl(QStringLiteral("https://127.0.0.1:1")); // refuses: nothing is sent
+    const Settings settings = refusedSettings();
     m_manager.reset(NetworkAccess::createManager(settings));
     m_home = std::make_unique<SurveyHome>(m_manager.get(), settings);
     SurveyHome &home = *m_home;

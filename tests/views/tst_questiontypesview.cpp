@@ -7,6 +7,7 @@
 #include "components/Slider.h"
 #include "ProjectFixture.h"
 #include "QmlWarnings.h"
+#include "RefusedSettings.h"
 #include "services/NetworkAccess.h"
 #include "TempStorage.h"
 #include "ViewHarness.h"
@@ -101,8 +102,7 @@ void TestQuestionTypesView::cleanup()
 bool TestQuestionTypesView::load(const ProjectFixture &project, QSize size)
 {
     project.save();
-    Settings settings;
-    settings.apiHost = QUrl(QStringLiteral("https://127.0.0.1:1")); // refuses: sends are stored
+    const Settings settings = refusedSettings();
     m_manager.reset(NetworkAccess::createManager(settings));
     m_home = std::make_unique<SurveyHome>(m_manager.get(), settings);
     m_home->setSetupData(project.setupData());

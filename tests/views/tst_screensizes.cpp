@@ -8,6 +8,7 @@
 #include "LayoutCheck.h"
 #include "PrivateBus.h"
 #include "ProjectFixture.h"
+#include "RefusedSettings.h"
 #include "services/KeepAwake.h"
 #include "services/NetworkAccess.h"
 #include "TempStorage.h"
@@ -262,9 +263,7 @@ void TestScreenSizes::cleanup()
 bool TestScreenSizes::load(const ProjectFixture &project, QSize size, bool kiosk, bool demographics)
 {
     project.save();
-    Settings settings;
-    settings.apiHost = QUrl(QStringLiteral("https://127.0.0.1:1")); // refuses: sends are stored
-    settings.secondHost = settings.apiHost;                         // and update checks fail
+    const Settings settings = refusedSettings();
     m_manager.reset(NetworkAccess::createManager(settings));
     m_home = std::make_unique<SurveyHome>(m_manager.get(), settings);
     const SetupDataPtr setup = project.setupData(m_surveyType);

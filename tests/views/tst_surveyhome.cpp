@@ -12,6 +12,7 @@
 #include "components/ResizableLabel.h"
 #include "DevServerFixture.h"
 #include "ProjectFixture.h"
+#include "RefusedSettings.h"
 #include "services/NetworkAccess.h"
 #include "services/ResponseUploader.h"
 #include "services/UpdateProjectService.h"
@@ -151,8 +152,7 @@ struct Runner
             settings = server->settings(timeoutMs);
             manager.reset(server->createManager(nullptr, timeoutMs));
         } else {
-            settings.apiHost = QUrl(QStringLiteral("https://127.0.0.1:1"));
-            settings.secondHost = settings.apiHost;
+            settings = refusedSettings();
             settings.requestTimeoutMs = 5000;
             manager.reset(NetworkAccess::createManager(settings));
         }

@@ -8,6 +8,7 @@
 #include "components/QuestionWidgets.h"
 #include "PrivateBus.h"
 #include "ProjectFixture.h"
+#include "RefusedSettings.h"
 #include "services/KeepAwake.h"
 #include "services/NetworkAccess.h"
 #include "services/ResponseUploader.h"
@@ -85,8 +86,7 @@ struct Kiosk
     Kiosk(const ProjectFixture &project, PrivateBus &bus, const QString &deviceType = "Kiosk",
           const QString &surveyType = "survey")
     {
-        settings.apiHost = QUrl(QStringLiteral("https://127.0.0.1:1"));
-        settings.secondHost = settings.apiHost;
+        settings = refusedSettings();
         settings.requestTimeoutMs = 5000;
         manager.reset(NetworkAccess::createManager(settings));
         project.save();

@@ -6,6 +6,7 @@
 #include "PrivateBus.h"
 #include "ProjectFixture.h"
 #include "QmlWarnings.h"
+#include "RefusedSettings.h"
 #include "services/KeepAwake.h"
 #include "services/NetworkAccess.h"
 #include "TempStorage.h"
@@ -102,9 +103,7 @@ void TestSurveyHomeView::cleanup()
 bool TestSurveyHomeView::load(const ProjectFixture &project, QSize size)
 {
     project.save();
-    Settings settings;
-    settings.apiHost = QUrl(QStringLiteral("https://127.0.0.1:1")); // refuses: sends are stored
-    settings.secondHost = settings.apiHost;                         // and update checks fail
+    const Settings settings = refusedSettings();
     m_manager.reset(NetworkAccess::createManager(settings));
     m_home = std::make_unique<SurveyHome>(m_manager.get(), settings);
     const SetupDataPtr setup = project.setupData(m_surveyType);

@@ -8,6 +8,7 @@
 #include "components/MultiChoiceOne.h"
 #include "components/Slider.h"
 #include "ProjectFixture.h"
+#include "RefusedSettings.h"
 #include "services/NetworkAccess.h"
 #include "TempStorage.h"
 #include "views/SurveyHome.h"
@@ -29,7 +30,7 @@ struct Survey
 
     explicit Survey(const ProjectFixture &project)
     {
-        settings.apiHost = QUrl(QStringLiteral("https://127.0.0.1:1"));
+        settings = refusedSettings();
         settings.requestTimeoutMs = 5000;
         manager.reset(NetworkAccess::createManager(settings));
         project.save();
