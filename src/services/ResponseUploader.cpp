@@ -21,6 +21,12 @@ QByteArray jsonString(const QString &text)
     return array.mid(1, array.size() - 2);
 }
 
+// Wherever the delete of an accepted response fails: it stays stored and goes out again.
+void warnStillStored()
+{
+    qCWarning(lcNet) << "an accepted response is still stored; a later loop sends it again";
+}
+
 } // namespace
 
 ResponseUploader::ResponseUploader(Form form, QNetworkAccessManager *manager,
@@ -53,7 +59,7 @@ bool ResponseUploader::settleBeforeTheEnd()
     // Accepted already: it must not go out again.
     if (const std::optional<QString> accepted = std::exchange(m_awaitingDelete, std::nullopt))
         if (!SQLiteFunctions::deleteUploaded(*accepted, databaseFileName))
-            qCWarning(lcNet) << "an accepted response is still stored; a later loop sends it again";
+            warnStillStored();
     // Last chance: each is tried, so one the file refuses does not keep the others out.
     for (auto it = m_pendingStores.begin(); it != m_pendingStores.end();) {
         if (SQLiteFunctions::saveToDB(*it, databaseFileName)) {
@@ -95,7 +101,7 @@ void ResponseUploader::forgetAccepted(const QString &uniqueID)
         }
     }
     if (!SQLiteFunctions::deleteUploaded(uniqueID, databaseFileName))
-        qCWarning(lcNet) << "an accepted response is still stored; a later loop sends it again";
+        warnStillStored();
 }
 
 QStringList ResponseUploader::liveUniqueIDs() const
@@ -259,7 +265,7 @@ void ResponseUploader::stepWhileInFlight()
     if (!accepted)
         return;
     if (!deleted)
-        qCWarning(lcNet) << "an accepted response is still stored; a later loop sends it again";
+        warnStillStored();
     emit storedUploadAccepted(*accepted);
     emit dataSent();
 }
@@ -318,7 +324,7 @@ void ResponseUploader::loopReplyFinished(QNetworkReply *reply, const QString &un
         next = SQLiteFunctions::deleteUploadedAndTakeNext(uniqueID, &deleted, databaseFileName,
                                                           m_loopRow, liveUniqueIDs(), &row);
     if (!deleted)
-        qCWarning(lcNet) << "an accepted response is still stored; a later loop sends it again";
+        warnStillStored();
     emit storedUploadAccepted(uniqueID);
     const quint64 stepsBefore = m_steps;
     emit dataSent();
