@@ -177,20 +177,19 @@ std::optional<PackageData> readNext(SqliteConnection &connection, qint64 afterRo
 // (kept on disk for good) nor a header without its answers (uploaded empty).
 bool deleteResponse(SqliteConnection &connection, const QString &uniqueId)
 {
-    SqliteTransaction transaction(connection);
-    if (!transaction.isActive())
-        return false;
-    for (const char *sql : {"DELETE FROM Response WHERE unique_id = :uid",
-                            "DELETE FROM QuestionAnswers WHERE unique_id = :uid",
-                            "DELETE FROM Demographics WHERE unique_id = :uid"}) {
-        SqliteStatement statement = connection.prepare(QString::fromLatin1(sql));
-        if (!statement.isValid())
-            return false;
-        statement.bindNonNullText(":uid", uniqueId);
-        if (!statement.execute())
-            return false;
-    }
-    return transaction.commit();
+    return StoreHelpers::inTransaction(connection, [&](SqliteConnection &open) {
+        for (const char *sql : {"DELETE FROM Response WHERE unique_id = :uid",
+                                "DELETE FROM QuestionAnswers WHERE unique_id = :uid",
+                                "DELETE FROM Demographics WHERE unique_id = :uid"}) {
+            SqliteStatement statement = open.prepare(QString::fromLatin1(sql));
+            if (!statement.isValid())
+                return false;
+            statement.bindNonNullText(":uid", uniqueId);
+            if (!statement.execute())
+                return false;
+        }
+        return true;
+    });
 }
 
 } // namespace

@@ -35,20 +35,24 @@ inline QList<QVariantMap> readRows(const QString &fileName, const QString &sql)
     return ok ? rows : QList<QVariantMap>{};
 }
 
-// Opens the file, begins a transaction and runs write(connection): commits when it returns true,
-// rolls back otherwise (also when it returns early), so a save is stored whole or not at all.
-// True only when the commit took.
-template <typename Write> bool inTransaction(const QString &fileName, Write &&write)
+// Begins a transaction on the open connection and runs write(connection): commits when it
+// returns true, rolls back otherwise (also when it returns early), so a save is stored whole or
+// not at all. True only when the commit took.
+template <typename Write> bool inTransaction(SqliteConnection &connection, Write &&write)
 {
-    SqliteConnection connection;
-    if (!connection.open(fileName))
-        return false;
     SqliteTransaction transaction(connection);
     if (!transaction.isActive())
         return false;
     if (!std::forward<Write>(write)(connection))
         return false;
     return transaction.commit();
+}
+
+// The same on a connection of its own to the file.
+template <typename Write> bool inTransaction(const QString &fileName, Write &&write)
+{
+    SqliteConnection connection;
+    return connection.open(fileName) && inTransaction(connection, std::forward<Write>(write));
 }
 
 } // namespace StoreHelpers
