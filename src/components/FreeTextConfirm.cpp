@@ -85,9 +85,6 @@ void FreeTextConfirm::resetGroup()
 
 void FreeTextConfirm::highlightTag()
 {
-    resetGroup();
-    if (m_aTag == publicTag)
-        m_positive->setSkin(selectedSkin);
-    else if (m_aTag == privateTag)
-        m_negative->setSkin(selectedSkin);
+    m_positive->setSkin(m_aTag == publicTag ? selectedSkin : unselectedSkin);
+    m_negative->setSkin(m_aTag == privateTag ? selectedSkin : unselectedSkin);
 }

@@ -1,5 +1,7 @@
 #include "FreeTextScore.h"
 
+#include <algorithm>
+
 FreeTextScore::FreeTextScore(QObject *parent)
     : FreeTextQuestion(QStringLiteral("freeTextScore"), parent),
       m_scoreOptions(new GroupControl(QStringLiteral("scoreOptions"), this)),
@@ -65,10 +67,8 @@ void FreeTextScore::tagAnswer(ButtonControl *option)
 
 QString FreeTextScore::tagOf(const ButtonControl *option) const
 {
-    for (int k = 0; k < 3; ++k)
-        if (m_options[k] == option)
-            return tags[k];
-    return QString();
+    const auto found = std::find(m_options.begin(), m_options.end(), option);
+    return found == m_options.end() ? QString() : tags[found - m_options.begin()];
 }
 
 void FreeTextScore::resetGroup()
@@ -79,8 +79,6 @@ void FreeTextScore::resetGroup()
 
 void FreeTextScore::highlightTag()
 {
-    resetGroup();
-    for (ButtonControl *option : m_options)
-        if (tagOf(option) == m_aTag)
-            option->setSkin(selectedSkin);
+    for (std::size_t k = 0; k < m_options.size(); ++k)
+        m_options[k]->setSkin(tags[k] == m_aTag ? selectedSkin : unselectedSkin);
 }
