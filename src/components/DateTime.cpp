@@ -6,6 +6,9 @@ namespace {
 
 const QString dateMode = QStringLiteral("date");
 const QString timeMode = QStringLiteral("time");
+// How answers are written, and read back by readDate and readTime.
+const QString dateFormat = QStringLiteral("dd-MM-yyyy");
+const QString timeFormat = QStringLiteral("HH:mm");
 
 // Whole numbers of one or two digits (four for a year), nothing else.
 std::optional<QList<int>> numbers(const QString &text, QChar separator, int count)
@@ -130,14 +133,11 @@ void DateTime::spinnerChanged()
         return;
     const QDate date = m_dateSpinner->date();
     const QTime time = m_dateSpinner->time();
-    QString text;
-    if (m_setting == dateMode)
-        text = date.toString(QStringLiteral("dd-MM-yyyy"));
-    else if (m_setting == timeMode)
-        text = time.toString(QStringLiteral("HH:mm"));
-    else
-        text = date.toString(QStringLiteral("dd-MM-yyyy")) + u' ' +
-               time.toString(QStringLiteral("HH:mm"));
+    const QString dateText = date.toString(dateFormat);
+    const QString timeText = time.toString(timeFormat);
+    const QString text = m_setting == dateMode   ? dateText
+                         : m_setting == timeMode ? timeText
+                                                 : dateText + u' ' + timeText;
     const QString weekday = m_setting == dateMode ? weekdayName(date) : QString();
     m_day->setText(weekday);
     if (text == m_answerText && weekday == m_weekday)
