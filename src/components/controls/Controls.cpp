@@ -240,16 +240,29 @@ void ProgressBarControl::setText(const QString &text)
     assignField(m_text, text, [this] { emit textChanged(); });
 }
 
+namespace {
+
+// The platform's input method, when the application is a GUI one: qGuiApp alone is not null
+// under a plain QCoreApplication (as in GUI-less tests), so the type is checked.
+QInputMethod *inputMethod()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+               ? QGuiApplication::inputMethod()
+               : nullptr;
+}
+
+} // namespace
+
 Keyboard::Keyboard(QObject *parent) : QObject(parent)
 {
-    if (qGuiApp)
-        connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
-                &Keyboard::openChanged);
+    if (QInputMethod *method = inputMethod())
+        connect(method, &QInputMethod::visibleChanged, this, &Keyboard::openChanged);
 }
 
 bool Keyboard::isOpen() const
 {
-    return qGuiApp && QGuiApplication::inputMethod()->isVisible();
+    const QInputMethod *method = inputMethod();
+    return method && method->isVisible();
 }
 
 Keyboard *Keyboard::instance()
