@@ -1,21 +1,7 @@
 #include "FreeTextQuestion.h"
 
+#include "components/controls/Keyboard.h"
 #include "valueObjects/AssignField.h"
-
-#include <QGuiApplication>
-#include <QInputMethod>
-
-namespace {
-
-// The platform's input method, when there is a GUI application (tests may run without one).
-QInputMethod *inputMethod()
-{
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-               ? QGuiApplication::inputMethod()
-               : nullptr;
-}
-
-} // namespace
 
 FreeTextQuestion::FreeTextQuestion(const QString &name, QObject *parent)
     : QuestionWidget(name, parent),
@@ -36,15 +22,13 @@ FreeTextQuestion::FreeTextQuestion(const QString &name, QObject *parent)
     connect(this, &FreeTextQuestion::typingChanged, this, updateFootRoom);
     connect(back(), &Control::visibleChanged, this, updateFootRoom);
     connect(next(), &Control::visibleChanged, this, updateFootRoom);
-    if (QInputMethod *keyboard = inputMethod()) {
-        connect(keyboard, &QInputMethod::visibleChanged, this,
-                &FreeTextQuestion::keyboardVisibilityChanged);
-        // The keyboard may open a moment before the box reports its focus.
-        connect(m_textBox, &TextBoxControl::focusedChanged, this, [this, keyboard] {
-            if (m_setUp && !m_typing && m_textBox->hasFocus() && keyboard->isVisible())
-                resize();
-        });
-    }
+    Keyboard *keyboard = Keyboard::instance();
+    connect(keyboard, &Keyboard::openChanged, this, &FreeTextQuestion::keyboardVisibilityChanged);
+    // The keyboard may open a moment before the box reports its focus.
+    connect(m_textBox, &TextBoxControl::focusedChanged, this, [this, keyboard] {
+        if (m_setUp && !m_typing && m_textBox->hasFocus() && keyboard->isOpen())
+            resize();
+    });
 }
 
 void FreeTextQuestion::setQID(qint32 qID)
@@ -111,8 +95,7 @@ void FreeTextQuestion::keyboardVisibilityChanged()
     // Only the box on show reacts: the keyboard may close for another page's sake.
     if (!m_setUp)
         return;
-    QInputMethod *keyboard = inputMethod();
-    if (keyboard && keyboard->isVisible()) {
+    if (Keyboard::instance()->isOpen()) {
         if (m_textBox->hasFocus())
             resize();
     } else if (m_typing) {
