@@ -148,9 +148,10 @@ void LogIn::pointList_changeHandler()
         QList<qint32> selected;
         for (int index : m_pointList->selectedIndices())
             selected.append(m_shownPoints.at(index)->id());
+        const QSet<qint32> shown = shownAreaIds();
         QList<qint32> ids;
         for (qint32 id : m_setupData->lockedPoints().value_or(QList<qint32>()))
-            if (!ids.contains(id) && (selected.contains(id) || !shownAreaIds().contains(id)))
+            if (!ids.contains(id) && (selected.contains(id) || !shown.contains(id)))
                 ids.append(id);
         for (qint32 id : selected)
             if (!ids.contains(id))
