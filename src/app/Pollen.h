@@ -40,7 +40,6 @@ class Pollen : public QObject
     Q_PROPERTY(QString splashSource READ splashSource CONSTANT FINAL)
     Q_PROPERTY(bool started READ isStarted NOTIFY startedChanged FINAL)
     Q_PROPERTY(bool windowed READ isWindowed CONSTANT FINAL)
-    Q_PROPERTY(bool keyboard READ hasKeyboard CONSTANT FINAL)
     Q_PROPERTY(
         bool keyboardPanelWanted READ isKeyboardPanelWanted NOTIFY keyboardPanelWantedChanged FINAL)
 
@@ -63,7 +62,6 @@ public:
     // init() has run: the splash picture goes.
     bool isStarted() const { return m_started; }
     bool isWindowed() const { return m_settings.windowed; }
-    bool hasKeyboard() const { return m_settings.keyboard; }
     // A text field has taken the focus at least once and the on-screen keyboard is on: the
     // window makes its keyboard panel (it is never made before).
     bool isKeyboardPanelWanted() const { return m_keyboardPanelWanted; }
